@@ -1,0 +1,106 @@
+#include "app/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screen/headless_host.h"
+
+namespace {
+
+// Keys without a character queue 255 + 256 x k and read as two bytes.
+constexpr int kUp = 255 + 256 * 72;
+constexpr int kPageDown = 255 + 256 * 81;  // its second byte is "Q"
+constexpr int kInsert = 255 + 256 * 82;    // its second byte is "R"
+constexpr int kClose = 255 + 256 * 107;
+
+constexpr double kStandInSeconds = 2.0;
+constexpr std::int32_t kStandInIndex = 250;  // floor(500 / 2.0)
+
+// Far longer than any screen takes to draw, so that each scripted key comes
+// while the program waits for one.
+constexpr std::int64_t kKeyGapMs = 100'000;
+
+struct Outcome {
+  int runs;                     // calls of the kernel
+  std::optional<int> exitCode;  // none: still waiting for a key at the end
+};
+
+// A program on the headless host with a stand-in kernel that takes
+// kStandInSeconds.
+struct Session {
+  // Types `keys` kKeyGapMs apart, the first kKeyGapMs after start, and plays
+  // the program until it ends or waits for a key that never comes. onRun is
+  // called inside the kernel with the number of the run.
+  Outcome play(const std::vector<int>& keys, const std::function<void(int)>& onRun = {}) {
+    for (std::size_t i = 0; i < keys.size(); ++i) host.typeKeyAt(kKeyGapMs * (1 + std::int64_t(i)), keys[i]);
+    host.setVirtualLimitMs(kKeyGapMs * (2 + std::int64_t(keys.size())));
+    int runs = 0;
+    const PrimeKernel standIn = [&](std::vector<std::int32_t>& P) {
+      EXPECT_EQ(&P, &state.primeTable);
+      ++runs;
+      if (onRun) onRun(runs);
+      return KernelResult{kStandInSeconds, 1'000'000};
+    };
+    try {
+      runVorlandine(screen, state, standIn);
+    } catch (const ProgramExit& exit) {
+      return {runs, exit.code};
+    } catch (const VirtualTimeout&) {
+      return {runs, std::nullopt};
+    }
+  }
+
+  HeadlessHost host;
+  Screen screen{host};
+  AppState state;
+};
+
+struct KeyCase {
+  const char* what;
+  std::vector<int> keysDuringFirstRun;
+  std::vector<int> keys;  // the first one meets the start prompt
+  int runs;
+  std::optional<int> exitCode;
+};
+
+const KeyCase kKeyCases[] = {
+    {"a lone R after the results is discarded", {}, {'s', 'R'}, 1, std::nullopt},
+    {"a second R restarts at the start prompt", {}, {'s', 'R', 'R', 's'}, 2, std::nullopt},
+    {"lower-case r restarts like R", {}, {'s', 'r', 'r', 's'}, 2, std::nullopt},
+    {"X then R restarts", {}, {'s', 'x', 'R', 's'}, 2, std::nullopt},
+    {"X X R R restarts once", {}, {'s', 'x', 'x', 'R', 'R', 's'}, 2, std::nullopt},
+    {"X X R: the R is discarded", {}, {'s', 'x', 'x', 'R', 's'}, 1, std::nullopt},
+    {"Q after a discarded key ends the program", {}, {'s', 'x', 'Q'}, 1, 0},
+    {"lower-case q ends the program like Q", {}, {'s', 'x', 'q'}, 1, 0},
+    {"a lone Q after the results is discarded", {}, {'s', 'Q'}, 1, std::nullopt},
+    {"the key that starts the run is no command", {}, {'q'}, 1, std::nullopt},
+    {"after V the R is discarded", {}, {'s', 'x', 'V', 'R', 's'}, 1, std::nullopt},
+    {"after V a command takes two presses", {}, {'s', 'x', 'V', 'x', 'R', 's'}, 2, std::nullopt},
+    {"a key without a character starts the run", {}, {kUp, 'x', 'q'}, 1, 0},
+    {"the close request starts the run", {}, {kClose, 'x', 'q'}, 1, 0},
+    {"the close request never ends the program", {}, {kClose, kClose, kClose, kClose, kClose}, 1, std::nullopt},
+    {"Page Down does not act as Q", {}, {'s', 'x', kPageDown}, 1, std::nullopt},
+    {"Insert does not act as R", {}, {'s', 'x', kInsert, 's'}, 1, std::nullopt},
+    {"keys typed during the run are read afterwards", {'x', 'q'}, {'s'}, 1, 0},
+    {"a q typed during the run is the discarded key", {'q'}, {'s'}, 1, std::nullopt},
+};
+
+TEST(Driver, FollowsTheKeyRules) {
+  for (const KeyCase& c : kKeyCases) {
+    SCOPED_TRACE(c.what);
+    Session session;
+    const Outcome outcome = session.play(c.keys, [&](int run) {
+      if (run == 1)
+        for (int key : c.keysDuringFirstRun) session.host.typeKey(key);
+    });
+    EXPECT_EQ(outcome.runs, c.runs);
+    EXPECT_EQ(outcome.exitCode, c.exitCode);
+  }
+}
+
+}  // namespace
