@@ -103,4 +103,38 @@ TEST(Driver, FollowsTheKeyRules) {
   }
 }
 
+// The intro fades in over 0 to 1530 ms, pauses 500 and 1000 ms for its
+// captions until 3030 ms, then fades out until 4560 ms; only the caption
+// pauses notice a key.
+struct IntroKeyCase {
+  const char* what;
+  std::int64_t introKeyAtMs;
+  std::vector<int> keys;
+  bool runStartsBeforeTheFirstKey;
+};
+
+const IntroKeyCase kIntroKeyCases[] = {
+    // The caption pause takes the key's notice, so the start prompt waits for
+    // a new key; the intro key is the one the start gate takes, and the new
+    // one is then the discarded key after the results.
+    {"a key during the fade-in", 1000, {'s', 'q'}, false},
+    {"a key during the captions", 2500, {'s', 'q'}, false},
+    // Nothing notices it before the start prompt, which lets it through at
+    // once and takes it.
+    {"a key during the fade-out", 3500, {'x', 'q'}, true},
+};
+
+TEST(Driver, IntroKeyEitherShortensACaptionOrPassesTheStartPrompt) {
+  for (const IntroKeyCase& c : kIntroKeyCases) {
+    SCOPED_TRACE(c.what);
+    Session session;
+    session.host.typeKeyAt(c.introKeyAtMs, 'k');
+    std::int64_t runAtMs = -1;
+    const Outcome outcome = session.play(c.keys, [&](int) { runAtMs = session.host.nowMs(); });
+    EXPECT_EQ(outcome.runs, 1);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(runAtMs < kKeyGapMs, c.runStartsBeforeTheFirstKey) << runAtMs;
+  }
+}
+
 }  // namespace
