@@ -1,0 +1,134 @@
+// Times the listing's typing in the real window against the 2,175 pauses of
+// 10 ms (21.75 s) it is made of, and splits the time into what the pauses
+// took and what the drawing between them took. Then times the same 2,175
+// sleeps alone, as the host sleeps and in two other ways, to show what the
+// sleeping itself costs. Run by hand, under a display:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<dir>/bench_listing_typing [runs]
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "app/state.h"
+#include "screen/screen.h"
+#include "screen/sdl/sdl_host.h"
+#include "views/banner.h"
+#include "views/listing.h"
+
+#ifdef __linux__
+#include <sys/prctl.h>
+#include <time.h>
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kCharacters = 2175;
+constexpr double kSpecifiedSeconds = kCharacters * 0.010;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Passes everything to the real host and notes the time of the typing: it
+// starts with the first 10 ms pause and ends with the pause(1) that follows
+// the command bar.
+class TimingHost : public Host {
+ public:
+  explicit TimingHost(Host& inner) : inner_(inner) {}
+
+  void startRun() {
+    tenMsPauses = 0;
+    inPauses = {};
+    typingEnd = {};
+  }
+
+  bool openWindow(int width, int height, SharedFrame& frame, KeyQueue& keys,
+                  std::string& reason) override {
+    return inner_.openWindow(width, height, frame, keys, reason);
+  }
+  void sleepMs(int ms) override {
+    const Clock::time_point before = Clock::now();
+    if (ms == 10 && tenMsPauses++ == 0) typingStart = before;
+    if (ms == 1 && tenMsPauses > 0) typingEnd = before;
+    inner_.sleepMs(ms);
+    if (ms == 10) inPauses += Clock::now() - before;
+  }
+  void tone(int hertz, int ms) override { inner_.tone(hertz, ms); }
+  bool counterFrequency(std::int64_t& perSecond) override { return inner_.counterFrequency(perSecond); }
+  std::int64_t counterValue() override { return inner_.counterValue(); }
+  std::uint32_t tickCountMs() override { return inner_.tickCountMs(); }
+  [[noreturn]] void exitProcess(int code) override {
+    inner_.exitProcess(code);
+    std::abort();
+  }
+
+  int tenMsPauses = 0;
+  Clock::time_point typingStart;
+  Clock::time_point typingEnd;
+  Clock::duration inPauses{};
+
+ private:
+  Host& inner_;
+};
+
+void reportTyping(int run, const TimingHost& host) {
+  const double typing = seconds(host.typingEnd - host.typingStart);
+  const double pauses = seconds(host.inPauses);
+  std::printf(
+      "run %d: typing %.3f s, ratio %.4f to %.2f s; %d pauses of 10 ms took %.3f s (%.1f us over "
+      "each); drawing between them %.3f s (%.1f us a character)\n",
+      run, typing, typing / kSpecifiedSeconds, kSpecifiedSeconds, host.tenMsPauses, pauses,
+      (pauses / host.tenMsPauses - 0.010) * 1e6, typing - pauses, (typing - pauses) / kCharacters * 1e6);
+}
+
+template <class Sleep>
+void reportSleeps(const char* how, Sleep sleep) {
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < kCharacters; ++i) sleep();
+  const double total = seconds(Clock::now() - start);
+  std::printf("  %-44s %.3f s, ratio %.4f\n", how, total, total / kSpecifiedSeconds);
+}
+
+void compareSleeps() {
+  std::printf("%d sleeps of 10 ms alone, without drawing:\n", kCharacters);
+  reportSleeps("sleep_for(10 ms), as the host sleeps:",
+               [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+#ifdef __linux__
+  // The kernel may fire a sleeper's timer up to its timer slack late (50 us
+  // by default) to batch wake-ups.
+  const int slack = prctl(PR_GET_TIMERSLACK);
+  prctl(PR_SET_TIMERSLACK, 1UL);
+  reportSleeps("sleep_for(10 ms) with 1 ns timer slack:",
+               [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+  prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack));
+#endif
+  // Sleeps short of the deadline and yields through the rest.
+  reportSleeps("sleep_for(9 ms) then yield to the deadline:", [] {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(9));
+    while (Clock::now() < deadline) std::this_thread::yield();
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+  SdlHost sdl(argv[0]);
+  TimingHost host(sdl);
+  Screen screen(host);
+  AppState state;
+  return sdl.run([&] {
+    screen.openScreen(1024, 600, 16);
+    fillBannerRows(state.bannerRows);
+    for (int run = 1; run <= runs; ++run) {
+      host.startRun();
+      showListing(screen, state);
+      reportTyping(run, host);
+      std::fflush(stdout);
+    }
+    compareSleeps();
+  });
+}
