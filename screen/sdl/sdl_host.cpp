@@ -1,29 +1,374 @@
-// Placeholder until the SDL window lands.
 #include "screen/sdl/sdl_host.h"
 
-#include <chrono>
-#include <cstdlib>
-#include <thread>
+#include <SDL.h>
 
-struct SdlHost::Impl {};
-SdlHost::SdlHost(const std::string&) {}
-SdlHost::~SdlHost() = default;
-int SdlHost::run(std::function<void()> program) {
-  program();
-  return 0;
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <numbers>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "screen/key_queue.h"
+#include "screen/sdl/display_loss.h"
+#include "screen/sdl/sdl_keys.h"
+#include "screen/shared_frame.h"
+
+namespace {
+
+// At most about 60 presents a second; also the longest the window side waits
+// for an event before it looks at the frame again.
+constexpr Uint32 kFrameMs = 16;
+
+constexpr int kToneRate = 48000;
+constexpr double kToneAmplitude = 0.3 * 32767;
+// How long a tone may take beyond its own length before tone() gives up
+// waiting for the sound device.
+constexpr int kToneGraceMs = 1000;
+
+std::string windowTitle(const std::string& programPath) {
+  const auto slash = programPath.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
+  const auto dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
 }
-bool SdlHost::openWindow(int, int, SharedFrame&, KeyQueue&, std::string& reason) {
-  reason = "not built yet";
-  return false;
+
+std::vector<std::int16_t> sineSamples(int hertz, int ms) {
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(kToneRate) * static_cast<std::size_t>(ms) / 1000);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::int16_t>(
+        std::lround(kToneAmplitude * std::sin(2 * std::numbers::pi * hertz * static_cast<double>(i) / kToneRate)));
+  return samples;
 }
-void SdlHost::sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-void SdlHost::tone(int, int ms) { sleepMs(ms); }
-bool SdlHost::counterFrequency(std::int64_t& perSecond) {
-  perSecond = 1'000'000'000;
+
+void sleepFor(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// SDL's video drivers that show a window to a user, in SDL's order of
+// preference, as a list for SDL_HINT_VIDEODRIVER. SDL would otherwise fall
+// back to drivers that draw into memory, and the program would run on with
+// no one to see it. Wayland is left out where no Wayland display can be
+// found, since the attempt itself prints a complaint on stderr. A user's
+// SDL_VIDEODRIVER still takes precedence over this list.
+std::string displayDrivers() {
+  constexpr std::array<std::string_view, 3> kInvisible{"offscreen", "dummy", "evdev"};
+  const bool waylandReachable = std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr;
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view name = SDL_GetVideoDriver(i);
+    if (std::find(kInvisible.begin(), kInvisible.end(), name) != kInvisible.end()) continue;
+    if (name == "wayland" && !waylandReachable) continue;
+    if (!list.empty()) list += ',';
+    list += name;
+  }
+  return list;
+}
+
+// Set on the thread that run() starts for the program.
+thread_local bool onProgramThread = false;
+
+}  // namespace
+
+struct SdlHost::Impl {
+  // What the program thread asks of the window side, under `mutex`.
+  struct OpenRequest {
+    int width = 0;
+    int height = 0;
+    SharedFrame* frame = nullptr;
+    KeyQueue* keys = nullptr;
+    bool done = false;
+    bool opened = false;
+    std::string reason;
+  };
+
+  std::string title;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  OpenRequest* openRequest = nullptr;
+  std::optional<int> exitCode;
+  bool programReturned = false;
+
+  std::thread program;
+  // The thread that serves the window: the one in run(), once it is called.
+  std::thread::id windowThread;
+
+  // Window side only.
+  SDL_Window* window = nullptr;
+  SharedFrame* frame = nullptr;
+  KeyQueue* keys = nullptr;
+  std::uint64_t shownGeneration = 0;
+  std::vector<std::uint16_t> pixels;
+  Uint64 lastPresentMs = 0;
+  bool closeJustQueued = false;
+  Uint32 wakeEvent = 0;
+
+  // Sound: tried once; a machine without a sound device waits in silence.
+  std::mutex audioMutex;
+  enum class Audio { untried, usable, missing } audio = Audio::untried;
+
+  bool openOnThisThread(OpenRequest& request);
+  void serve();
+  void handle(const SDL_Event& event);
+  void presentIfChanged();
+  void show();
+  void shutDown();
+  void requestExit(int code, bool returned);
+};
+
+bool SdlHost::Impl::openOnThisThread(OpenRequest& request) {
+  if (window != nullptr) return true;
+  const std::string drivers = displayDrivers();
+  if (drivers.empty()) {
+    request.reason = "this build of SDL has no display driver";
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    request.reason = std::string("no display found (") + SDL_GetError() + ")";
+    return false;
+  }
+  window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
+                            request.height, 0);
+  if (window == nullptr) {
+    request.reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  watchForDisplayLoss();
+  wakeEvent = SDL_RegisterEvents(1);
+  SDL_StartTextInput();
+  frame = request.frame;
+  keys = request.keys;
+  shownGeneration = 0;
+  presentIfChanged();
   return true;
 }
-std::int64_t SdlHost::counterValue() {
-  return std::chrono::steady_clock::now().time_since_epoch().count();
+
+void SdlHost::Impl::serve() {
+  for (;;) {
+    {
+      std::unique_lock lock(mutex);
+      if (window == nullptr)
+        changed.wait(lock, [&] { return exitCode.has_value() || openRequest != nullptr; });
+      if (exitCode) return;
+      if (openRequest != nullptr) {
+        OpenRequest& request = *openRequest;
+        openRequest = nullptr;
+        lock.unlock();
+        const bool opened = openOnThisThread(request);
+        lock.lock();
+        request.opened = opened;
+        request.done = true;
+        changed.notify_all();
+        continue;
+      }
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(kFrameMs))) {
+      handle(event);
+      while (SDL_PollEvent(&event)) handle(event);
+    }
+    presentIfChanged();
+  }
 }
-std::uint32_t SdlHost::tickCountMs() { return 0; }
-void SdlHost::exitProcess(int code) { std::exit(code); }
+
+void SdlHost::Impl::handle(const SDL_Event& event) {
+  const bool wasClose = closeJustQueued;
+  closeJustQueued = false;
+  switch (event.type) {
+    case SDL_TEXTINPUT:
+      for (const int code : textInputCodes(event.text.text)) keys->push(code);
+      break;
+    case SDL_KEYDOWN:
+      if (const auto code = keyDownCode(event.key.keysym.scancode, (event.key.keysym.mod & KMOD_NUM) != 0))
+        keys->push(*code);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        keys->push(kCloseKeyCode);
+        closeJustQueued = true;
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        show();
+      }
+      break;
+    case SDL_QUIT:
+      // Some systems follow a window's close event with a quit event: one
+      // click, one key.
+      if (!wasClose) keys->push(kCloseKeyCode);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::Impl::presentIfChanged() {
+  const Uint64 now = SDL_GetTicks64();
+  if (shownGeneration != 0 && now - lastPresentMs < kFrameMs) return;
+  if (!frame->copyIfChanged(shownGeneration, pixels)) return;
+  lastPresentMs = now;
+  show();
+}
+
+void SdlHost::Impl::show() {
+  if (pixels.empty()) return;
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), frame->width(), frame->height(), 16,
+                                                           frame->width() * 2, SDL_PIXELFORMAT_RGB565);
+  if (target != nullptr && source != nullptr) {
+    if (target->w == source->w && target->h == source->h)
+      SDL_BlitSurface(source, nullptr, target, nullptr);
+    else
+      SDL_BlitScaled(source, nullptr, target, nullptr);
+    SDL_UpdateWindowSurface(window);
+  }
+  SDL_FreeSurface(source);
+}
+
+void SdlHost::Impl::shutDown() {
+  if (window != nullptr) SDL_DestroyWindow(window);
+  window = nullptr;
+  SDL_Quit();
+}
+
+void SdlHost::Impl::requestExit(int code, bool returned) {
+  std::lock_guard lock(mutex);
+  if (exitCode) return;
+  exitCode = code;
+  programReturned = returned;
+  changed.notify_all();
+  // Under the lock: the window side shuts SDL down only after it has seen
+  // the request, so never while this event is being pushed.
+  if (wakeEvent != 0 && wakeEvent != static_cast<Uint32>(-1)) {
+    SDL_Event wake{};
+    wake.type = wakeEvent;
+    SDL_PushEvent(&wake);
+  }
+}
+
+SdlHost::SdlHost(const std::string& programPath) : impl_(std::make_unique<Impl>()) {
+  impl_->title = windowTitle(programPath);
+  // The close button only queues a key; the program decides when to end.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // Ctrl+C and a kill end the process as for any other program instead of
+  // turning into close requests that the program ignores.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+}
+
+SdlHost::~SdlHost() { impl_->shutDown(); }
+
+int SdlHost::run(std::function<void()> program) {
+  impl_->windowThread = std::this_thread::get_id();
+  impl_->program = std::thread([this, program = std::move(program)] {
+    onProgramThread = true;
+    int code = 0;
+    try {
+      program();
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "vorlandine: %s\n", error.what());
+      code = 1;
+    } catch (...) {
+      std::fprintf(stderr, "vorlandine: unexpected failure\n");
+      code = 1;
+    }
+    impl_->requestExit(code, true);
+  });
+  impl_->serve();
+  impl_->shutDown();
+  std::unique_lock lock(impl_->mutex);
+  const int code = *impl_->exitCode;
+  if (impl_->programReturned) {
+    lock.unlock();
+    impl_->program.join();
+    return code;
+  }
+  // The program thread is parked in exitProcess for good; it holds no lock
+  // and touches nothing while the process ends around it.
+  std::fflush(nullptr);
+  std::exit(code);
+}
+
+bool SdlHost::openWindow(int width, int height, SharedFrame& frame, KeyQueue& keys, std::string& reason) {
+  Impl::OpenRequest request;
+  request.width = width;
+  request.height = height;
+  request.frame = &frame;
+  request.keys = &keys;
+  if (impl_->windowThread == std::thread::id{} || impl_->windowThread == std::this_thread::get_id()) {
+    request.opened = impl_->openOnThisThread(request);
+  } else {
+    std::unique_lock lock(impl_->mutex);
+    impl_->openRequest = &request;
+    impl_->changed.notify_all();
+    impl_->changed.wait(lock, [&] { return request.done; });
+  }
+  reason = request.reason;
+  return request.opened;
+}
+
+void SdlHost::sleepMs(int ms) {
+  if (ms > 0) sleepFor(ms);
+}
+
+void SdlHost::tone(int hertz, int ms) {
+  if (ms <= 0) return;
+  std::lock_guard lock(impl_->audioMutex);
+  if (impl_->audio == Impl::Audio::untried)
+    impl_->audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? Impl::Audio::usable : Impl::Audio::missing;
+  SDL_AudioDeviceID device = 0;
+  SDL_AudioSpec wanted{};
+  wanted.freq = kToneRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = 1024;
+  SDL_AudioSpec obtained{};
+  if (impl_->audio == Impl::Audio::usable && hertz > 0)
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device == 0) {
+    // Without a device there is nothing to hear, and trying again each time
+    // would only fill stderr with the sound system's complaints.
+    if (impl_->audio == Impl::Audio::usable && hertz > 0) impl_->audio = Impl::Audio::missing;
+    sleepFor(ms);
+    return;
+  }
+  // The device is open only while it sounds, so that no sound thread runs
+  // beside the timed work.
+  const auto samples = sineSamples(hertz, ms);
+  SDL_QueueAudio(device, samples.data(), static_cast<Uint32>(samples.size() * sizeof samples[0]));
+  SDL_PauseAudioDevice(device, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms + kToneGraceMs);
+  while (SDL_GetQueuedAudioSize(device) > 0 && std::chrono::steady_clock::now() < deadline) sleepFor(5);
+  // The last buffer handed to the device is still sounding.
+  sleepFor(static_cast<int>(obtained.samples * 1000 / obtained.freq) + 1);
+  SDL_CloseAudioDevice(device);
+}
+
+bool SdlHost::counterFrequency(std::int64_t& perSecond) {
+  perSecond = static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
+  return perSecond > 0;
+}
+
+std::int64_t SdlHost::counterValue() { return static_cast<std::int64_t>(SDL_GetPerformanceCounter()); }
+
+std::uint32_t SdlHost::tickCountMs() { return static_cast<std::uint32_t>(SDL_GetTicks64()); }
+
+void SdlHost::exitProcess(int code) {
+  if (onProgramThread) {
+    impl_->requestExit(code, false);
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+  }
+  impl_->shutDown();
+  std::fflush(nullptr);
+  std::exit(code);
+}
