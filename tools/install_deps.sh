@@ -3,7 +3,7 @@
 # program ("run") or for building and running every test ("test").
 set -euo pipefail
 
-run_packages=(g++ cmake make pkg-config libsdl2-dev)
+run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev)
 test_packages=("${run_packages[@]}" clang libclang-rt-14-dev binutils python3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils libx11-dev)

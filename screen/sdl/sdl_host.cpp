@@ -264,6 +264,10 @@ SdlHost::SdlHost(const std::string& programPath) : impl_(std::make_unique<Impl>(
   // turning into close requests that the program ignores.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The window's surface stays a plain framebuffer in the window system
+  // instead of a GPU texture: showing a 1024 x 600 picture now and then needs
+  // no GPU, and no driver threads run beside the timed work.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 SdlHost::~SdlHost() { impl_->shutDown(); }
