@@ -61,7 +61,9 @@ TEST_F(ThreadedScreen, KeysTypedWhileTheProgramDrawsArriveInOrder) {
       // Counted before it is pushed: a program that sees fewer than kKeys
       // typed can count on one more push.
       if (typed.load() < kKeys) screen.keys().push(typed.fetch_add(1) + 1);
-      if (screen.frame().copyIfChanged(seen, shown)) EXPECT_EQ(shown.size(), std::size_t{kWidth * kHeight});
+      if (screen.frame().copyIfChanged(seen, shown)) {
+        EXPECT_EQ(shown.size(), std::size_t{kWidth * kHeight});
+      }
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   });
