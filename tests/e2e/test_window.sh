@@ -73,10 +73,21 @@ e2e_key b
 expected+=("key 98")
 e2e_wait_output "key 98$" 10
 e2e_wait_pixel 0 232 0xFFFF0000 10
-e2e_key q
-expected+=("key 113")
-code=$(e2e_wait_exit 10)
-[[ $code == 0 ]] || e2e_fail "the probe ended with $code after q, expected 0"
-
 diff <(printf '%s\n' "${expected[@]}") "$PROGRAM_OUT" >"$E2E_DIR/keys.diff" ||
   e2e_fail "the key codes read differ from those typed (expected < > read): $(cat "$E2E_DIR/keys.diff")"
+
+# A held key repeats at the system's rate.
+typed=${#expected[@]}
+timeout 5 xdotool keydown Right
+deadline=$(($(_e2e_now_ms) + 10000))
+until [[ $(wc -l <"$PROGRAM_OUT") -ge $((typed + 3)) ]]; do
+  [[ $(_e2e_now_ms) -lt $deadline ]] || e2e_fail "a held Right key did not repeat"
+  sleep 0.05
+done
+timeout 5 xdotool keyup Right
+e2e_key q
+e2e_wait_output "key 113" 10
+code=$(e2e_wait_exit 10)
+[[ $code == 0 ]] || e2e_fail "the probe ended with $code after q, expected 0"
+others=$(tail -n +$((typed + 1)) "$PROGRAM_OUT" | grep -vc "^key $((255 + 256 * 77))$") || true
+[[ $others == 1 ]] || e2e_fail "besides q, a held Right key queued other codes: $(tail -n +$((typed + 1)) "$PROGRAM_OUT")"
