@@ -2,16 +2,16 @@
 // 10 ms (21.75 s) it is made of, and splits the time into what the pauses
 // took and what the drawing between them took. Then times the same 2,175
 // sleeps alone, as the host sleeps and in two other ways, to show what the
-// sleeping itself costs. Run by hand, under a display:
+// sleeping itself costs and what a different way of sleeping would save. Run by hand, under a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/<dir>/bench_listing_typing [runs]
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <thread>
 
 #include "app/state.h"
+#include "bench/window/timing_host.h"
 #include "screen/screen.h"
 #include "screen/sdl/sdl_host.h"
 #include "views/banner.h"
@@ -19,68 +19,28 @@
 
 #ifdef __linux__
 #include <sys/prctl.h>
-#include <time.h>
 #endif
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = TimingHost::Clock;
 
 constexpr int kCharacters = 2175;
 constexpr double kSpecifiedSeconds = kCharacters * 0.010;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Passes everything to the real host and notes the time of the typing: it
-// starts with the first 10 ms pause and ends with the pause(1) that follows
-// the command bar.
-class TimingHost : public Host {
- public:
-  explicit TimingHost(Host& inner) : inner_(inner) {}
-
-  void startRun() {
-    tenMsPauses = 0;
-    inPauses = {};
-    typingEnd = {};
-  }
-
-  bool openWindow(int width, int height, SharedFrame& frame, KeyQueue& keys,
-                  std::string& reason) override {
-    return inner_.openWindow(width, height, frame, keys, reason);
-  }
-  void sleepMs(int ms) override {
-    const Clock::time_point before = Clock::now();
-    if (ms == 10 && tenMsPauses++ == 0) typingStart = before;
-    if (ms == 1 && tenMsPauses > 0) typingEnd = before;
-    inner_.sleepMs(ms);
-    if (ms == 10) inPauses += Clock::now() - before;
-  }
-  void tone(int hertz, int ms) override { inner_.tone(hertz, ms); }
-  bool counterFrequency(std::int64_t& perSecond) override { return inner_.counterFrequency(perSecond); }
-  std::int64_t counterValue() override { return inner_.counterValue(); }
-  std::uint32_t tickCountMs() override { return inner_.tickCountMs(); }
-  [[noreturn]] void exitProcess(int code) override {
-    inner_.exitProcess(code);
-    std::abort();
-  }
-
-  int tenMsPauses = 0;
-  Clock::time_point typingStart;
-  Clock::time_point typingEnd;
-  Clock::duration inPauses{};
-
- private:
-  Host& inner_;
-};
-
+// The typing starts with the first 10 ms pause and ends with the pause(1)
+// that follows the command bar.
 void reportTyping(int run, const TimingHost& host) {
-  const double typing = seconds(host.typingEnd - host.typingStart);
-  const double pauses = seconds(host.inPauses);
+  const TimingHost::Sleeps& tenMs = host.sleeps.at(10);
+  const double typing = seconds(host.sleeps.at(1).lastStart - tenMs.firstStart);
+  const double pauses = seconds(tenMs.took);
   std::printf(
       "run %d: typing %.3f s, ratio %.4f to %.2f s; %d pauses of 10 ms took %.3f s (%.1f us over "
       "each); drawing between them %.3f s (%.1f us a character)\n",
-      run, typing, typing / kSpecifiedSeconds, kSpecifiedSeconds, host.tenMsPauses, pauses,
-      (pauses / host.tenMsPauses - 0.010) * 1e6, typing - pauses, (typing - pauses) / kCharacters * 1e6);
+      run, typing, typing / kSpecifiedSeconds, kSpecifiedSeconds, tenMs.count, pauses,
+      (pauses / tenMs.count - 0.010) * 1e6, typing - pauses, (typing - pauses) / kCharacters * 1e6);
 }
 
 template <class Sleep>
@@ -104,11 +64,12 @@ void compareSleeps() {
                [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
   prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack));
 #endif
-  // Sleeps short of the deadline and yields through the rest.
-  reportSleeps("sleep_for(9 ms) then yield to the deadline:", [] {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(9));
-    while (Clock::now() < deadline) std::this_thread::yield();
+  // Each sleep ends 10 ms after the previous one was due to end, not 10 ms
+  // after it began, so one sleep's lateness is taken off the next.
+  Clock::time_point due = Clock::now();
+  reportSleeps("sleep_until a deadline carried from the last:", [&due] {
+    due += std::chrono::milliseconds(10);
+    std::this_thread::sleep_until(due);
   });
 }
 
@@ -124,7 +85,7 @@ int main(int argc, char** argv) {
     screen.openScreen(1024, 600, 16);
     fillBannerRows(state.bannerRows);
     for (int run = 1; run <= runs; ++run) {
-      host.startRun();
+      host.sleeps.clear();
       showListing(screen, state);
       reportTyping(run, host);
       std::fflush(stdout);
