@@ -39,4 +39,7 @@ build tsan clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANDINE_SANITIZE=threa
   -DVORLANDINE_PROGRAM=OFF -DVORLANDINE_BENCH=OFF
 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L unit
 
+step "Fuzzing: parseNumber and the screen operations, a minute each"
+tools/fuzz.sh 60
+
 step "All tests passed"
