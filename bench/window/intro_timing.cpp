@@ -1,0 +1,68 @@
+// Times the intro in the real window, from the first drawing of the banner to
+// the end of the fade-out, against what it is made of: 2 x 51 pauses of 30 ms
+// and the caption pauses of 500 and 1000 ms, 4.56 s in all. Splits the time
+// into what the pauses took, how far each kind of sleep overshot, and what
+// the 102 redraws between them took. Run by hand, under a display:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<dir>/bench_intro_timing [runs]
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/state.h"
+#include "bench/window/timing_host.h"
+#include "screen/screen.h"
+#include "screen/sdl/sdl_host.h"
+#include "views/banner.h"
+
+namespace {
+
+using Clock = TimingHost::Clock;
+
+constexpr double kNominalSeconds = 2 * 51 * 0.030 + 1.5;
+constexpr int kRedraws = 2 * 51;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The intro as the program plays it at start-up.
+void playIntro(Screen& screen, AppState& state) {
+  state.bannerOrigin = {30, 25};
+  bannerFadeIn(screen, state.bannerRows, state.bannerOrigin);
+  showBannerCaptions(screen, state.bannerOrigin, true);
+  eraseLowerCaption(screen, state.bannerOrigin);
+  bannerFadeOut(screen, state.bannerRows, state.bannerOrigin);
+}
+
+void report(int run, double intro, const TimingHost& host) {
+  double inSleeps = 0;
+  std::printf("run %d: intro %.3f s, ratio %.4f to %.2f s\n", run, intro, intro / kNominalSeconds, kNominalSeconds);
+  for (const auto& [ms, s] : host.sleeps) {
+    const double took = seconds(s.took);
+    inSleeps += took;
+    std::printf("  %3d sleeps of %2d ms took %.3f s, %.1f us over each\n", s.count, ms, took,
+                (took / s.count - ms / 1000.0) * 1e6);
+  }
+  const double drawing = intro - inSleeps;
+  std::printf("  drawing between the sleeps %.3f s, %.1f us a redraw\n", drawing, drawing / kRedraws * 1e6);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+  SdlHost sdl(argv[0]);
+  TimingHost host(sdl);
+  Screen screen(host);
+  AppState state;
+  return sdl.run([&] {
+    screen.openScreen(1024, 600, 16);
+    fillBannerRows(state.bannerRows);
+    for (int run = 1; run <= runs; ++run) {
+      host.sleeps.clear();
+      const Clock::time_point start = Clock::now();
+      playIntro(screen, state);
+      report(run, seconds(Clock::now() - start), host);
+      std::fflush(stdout);
+    }
+  });
+}
