@@ -25,6 +25,14 @@ Picture clearedBelowTheHeader(const std::vector<std::uint16_t>& pattern) {
   return picture;
 }
 
+// The run panel with its banner over the pattern, as the results find it.
+AppState showRunPanelOverPattern(HeadlessScreen& s) {
+  AppState state;
+  fillBannerRows(state.bannerRows);
+  showRunPanel(s.screen, state);
+  return state;
+}
+
 TEST(DrawShadowedText, BlackCopyThenColouredCopyUpAndRightLeavingTheColour) {
   HeadlessScreen s;
   const auto pattern = s.fillWithPattern();
@@ -82,9 +90,7 @@ TEST_P(ShowResultsPanel, WipesTheRunThenDrawsBothIndexes) {
   const ResultsCase& c = GetParam();
   HeadlessScreen s;
   const auto pattern = s.fillWithPattern();
-  AppState state;
-  fillBannerRows(state.bannerRows);
-  showRunPanel(s.screen, state);
+  AppState state = showRunPanelOverPattern(s);
   state.singleThreadIndex = c.singleThreadIndex;
   state.theoreticalIndex = c.theoreticalIndex;
   state.processorCountText = c.processorCountText;
@@ -117,9 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShowResultsPanelBeep, SoundsOnTheWipedScreenBeforeThePanel) {
   HeadlessScreen s;
   const auto pattern = s.fillWithPattern();
-  AppState state;
-  fillBannerRows(state.bannerRows);
-  showRunPanel(s.screen, state);
+  const AppState state = showRunPanelOverPattern(s);
   std::vector<std::vector<std::uint16_t>> framesAtTone;
   s.host.onTone = [&] { framesAtTone.push_back(s.screen.frame().snapshot()); };
 
