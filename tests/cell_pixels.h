@@ -1,21 +1,13 @@
 #pragma once
 
-// Pixel checks of printed cells on a snapshot of the 1024 x 600 frame.
-
-#include <gtest/gtest.h>
+// Pixel checks of printed cells and blocks of cells on a frame snapshot.
 
 #include <cstdint>
-#include <vector>
 
-#include "screen/glyphs.h"
-#include "screen/screen.h"
-
-using Frame = std::vector<std::uint16_t>;
-
-constexpr int kFrameWidth = 1024;
+#include "tests/screen_fixture.h"
 
 inline std::uint16_t pixelAt(const Frame& frame, int x, int y) {
-  return frame[static_cast<std::size_t>(y * kFrameWidth + x)];
+  return frame[static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(x)];
 }
 
 // Success when each byte of `text` sits in the cells from (row, column) on,
