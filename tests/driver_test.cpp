@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -101,6 +102,61 @@ TEST(Driver, FollowsTheKeyRules) {
     EXPECT_EQ(outcome.runs, c.runs);
     EXPECT_EQ(outcome.exitCode, c.exitCode);
   }
+}
+
+TEST(Driver, VTypesOutTheListing) {
+  Session session;
+  const Outcome outcome = session.play({'s', 'x', 'V'});
+  EXPECT_EQ(outcome.runs, 1);
+  EXPECT_EQ(outcome.exitCode, std::nullopt);
+  EXPECT_FALSE(session.state.listingLines[0].empty());
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(Driver, RestartSkipsStartUpAndIntroAndKeepsTheLastScore) {
+  ScopedEnv processors("NUMBER_OF_PROCESSORS", "4");
+  Session session;
+  AppState& state = session.state;
+  AppState atSecondRun;
+  // A key 1 ms after the restarting R: a replayed intro would take it in a
+  // caption pause, and the start prompt would then wait for another.
+  session.host.typeKeyAt(3 * kKeyGapMs + 1, 's');
+  const Outcome outcome = session.play({'s', 'x', 'R'}, [&](int run) {
+    if (run == 1) {
+      EXPECT_EQ(state.processorCountText, "4");
+      for (const Text& label : state.scoreTable.labels) EXPECT_FALSE(label.empty());
+      // Marks every reference row: a table filled afresh would lose the mark.
+      for (int row = 1; row < 20; ++row) state.scoreTable.labels[row] += '*';
+      setenv("NUMBER_OF_PROCESSORS", "64", 1);
+    } else {
+      atSecondRun = state;
+    }
+  });
+  ASSERT_EQ(outcome.runs, 2);
+  EXPECT_EQ(atSecondRun.processorCountText, "4");
+  for (int row = 1; row < 20; ++row) EXPECT_EQ(atSecondRun.scoreTable.labels[row].back(), '*') << row;
+  // Still the order the first chart gave the reference rows.
+  EXPECT_TRUE(std::is_sorted(atSecondRun.scoreTable.scores.begin() + 1, atSecondRun.scoreTable.scores.end(),
+                             std::greater<>()));
+  EXPECT_EQ(atSecondRun.scoreTable.scores[0], kStandInIndex);
+  EXPECT_EQ(state.singleThreadIndex, kStandInIndex);
+  EXPECT_EQ(state.theoreticalIndex, 4 * kStandInIndex);
 }
 
 // The intro fades in over 0 to 1530 ms, pauses 500 and 1000 ms for its
