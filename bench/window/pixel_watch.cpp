@@ -1,7 +1,8 @@
-// Watches one pixel of a window as the X server shows it and prints a line
-// "<ms> <RRGGBB>" each time it changes, the milliseconds counted from the
-// moment the window was found. Waits for a shown top-level window with the
-// given name first, so it can be started before the program. Run by hand:
+// Watches one pixel of a window as the X server shows it, reading it about
+// every millisecond, and prints a line "<ms> <RRGGBB>" each time it changes,
+// the milliseconds counted from the moment the window was found. Waits for a
+// shown top-level window with the given name first, so it can be started
+// before the program. Run by hand:
 //   bench_pixel_watch NAME X Y SECONDS
 // (see bench/window/intro_in_program.sh).
 
@@ -91,6 +92,9 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
       last = pixel;
     }
+    // A read a millisecond keeps the watcher and the X server from taking
+    // the processor time the program needs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   XCloseDisplay(display);
   return 0;
