@@ -150,6 +150,9 @@ double parseDecimalNumber(std::string_view text) {
 
 }  // namespace
 
+// After leading spaces: an "&" form when at least one character follows the
+// "&"; 0 for a text that begins with "0x" or "0X"; otherwise the leading
+// decimal number. Any bytes are read safely; a text without a number gives 0.
 double parseNumber(const Text& text) {
   std::string_view rest(text);
   while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
