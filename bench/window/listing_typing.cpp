@@ -1,13 +1,15 @@
 // Times the listing's typing in the real window against the 2,175 pauses of
 // 10 ms (21.75 s) it is made of, and splits the time into what the pauses
-// took and what the drawing between them took. Then times the same 2,175
-// sleeps alone, as the host sleeps and in two other ways, to show what the
-// sleeping itself costs and what a different way of sleeping would save. Run by hand, under a display:
+// took and what the drawing between them took. Then types it once more with
+// the frame never shown, and times the same 2,175 sleeps alone, as the host
+// sleeps and in two other ways, to show what the window and the sleeping
+// themselves cost and what a different way of sleeping would save. Run by hand, under a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/<dir>/bench_listing_typing [runs]
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "app/state.h"
@@ -32,15 +34,44 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 // The typing starts with the first 10 ms pause and ends with the pause(1)
 // that follows the command bar.
-void reportTyping(int run, const TimingHost& host) {
+void reportTyping(const std::string& what, const TimingHost& host) {
   const TimingHost::Sleeps& tenMs = host.sleeps.at(10);
   const double typing = seconds(host.sleeps.at(1).lastStart - tenMs.firstStart);
   const double pauses = seconds(tenMs.took);
   std::printf(
-      "run %d: typing %.3f s, ratio %.4f to %.2f s; %d pauses of 10 ms took %.3f s (%.1f us over "
+      "%s: typing %.3f s, ratio %.4f to %.2f s; %d pauses of 10 ms took %.3f s (%.1f us over "
       "each); drawing between them %.3f s (%.1f us a character)\n",
-      run, typing, typing / kSpecifiedSeconds, kSpecifiedSeconds, tenMs.count, pauses,
+      what.c_str(), typing, typing / kSpecifiedSeconds, kSpecifiedSeconds, tenMs.count, pauses,
       (pauses / tenMs.count - 0.010) * 1e6, typing - pauses, (typing - pauses) / kCharacters * 1e6);
+}
+
+// The real host's sleeps and clock without its window: the frame is drawn
+// but never shown, which tells what showing it costs the typing.
+class HiddenWindowHost : public Host {
+ public:
+  explicit HiddenWindowHost(Host& real) : real_(real) {}
+  bool openWindow(int, int, SharedFrame&, KeyQueue&, std::string&) override { return true; }
+  void sleepMs(int ms) override { real_.sleepMs(ms); }
+  void tone(int, int) override {}
+  bool counterFrequency(std::int64_t& perSecond) override { return real_.counterFrequency(perSecond); }
+  std::int64_t counterValue() override { return real_.counterValue(); }
+  std::uint32_t tickCountMs() override { return real_.tickCountMs(); }
+  [[noreturn]] void exitProcess(int code) override {
+    real_.exitProcess(code);
+    std::abort();
+  }
+
+ private:
+  Host& real_;
+};
+
+void typeWithoutWindow(Host& real, AppState& state) {
+  HiddenWindowHost hidden(real);
+  TimingHost host(hidden);
+  Screen screen(host);
+  screen.openScreen(1024, 600, 16);
+  showListing(screen, state);
+  reportTyping("frame not shown", host);
 }
 
 template <class Sleep>
@@ -87,9 +118,10 @@ int main(int argc, char** argv) {
     for (int run = 1; run <= runs; ++run) {
       host.sleeps.clear();
       showListing(screen, state);
-      reportTyping(run, host);
+      reportTyping("run " + std::to_string(run), host);
       std::fflush(stdout);
     }
+    typeWithoutWindow(sdl, state);
     compareSleeps();
   });
 }
