@@ -22,6 +22,7 @@
 #include "screen/sdl/display_loss.h"
 #include "screen/sdl/sdl_keys.h"
 #include "screen/shared_frame.h"
+#include "screen/sleep_pacer.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ struct SdlHost::Impl {
   };
 
   std::string title;
+  SleepPacer<> pacer;  // program thread only
 
   std::mutex mutex;
   std::condition_variable changed;
@@ -322,7 +324,8 @@ bool SdlHost::openWindow(int width, int height, SharedFrame& frame, KeyQueue& ke
 }
 
 void SdlHost::sleepMs(int ms) {
-  if (ms > 0) sleepFor(ms);
+  if (ms <= 0) return;
+  std::this_thread::sleep_until(impl_->pacer.dueFor(ms, std::chrono::steady_clock::now()));
 }
 
 void SdlHost::tone(int hertz, int ms) {
