@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test: the unit tests, the
 # tests of the SDL host and the end-to-end tests under Xvfb on a GCC build;
 # the unit tests again on a Clang build, under AddressSanitizer with
-# UndefinedBehaviorSanitizer, and under ThreadSanitizer; then the fuzzers.
+# UndefinedBehaviorSanitizer, and under ThreadSanitizer; then the fuzzers,
+# and the program under LeakSanitizer along two end-to-end paths.
 # In CI (CI set) compiler warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -41,5 +42,8 @@ ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L unit
 
 step "Fuzzing: parseNumber and the screen operations, a minute each"
 tools/fuzz.sh 60
+
+step "LeakSanitizer: the program end to end under Xvfb"
+tools/leak_check.sh
 
 step "All tests passed"
