@@ -9,6 +9,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,12 @@ int coordinate(FuzzedDataProvider& in, int nearLow, int nearHigh) {
 
 int pixelX(FuzzedDataProvider& in) { return coordinate(in, -64, kWidth + 64); }
 int pixelY(FuzzedDataProvider& in) { return coordinate(in, -64, kHeight + 64); }
+
+// start + step, held within the int range.
+int nearby(int start, int step) {
+  return static_cast<int>(std::clamp(static_cast<long long>(start) + step, static_cast<long long>(INT_MIN),
+                                     static_cast<long long>(INT_MAX)));
+}
 
 struct Cursor {
   int row;
@@ -151,15 +158,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 5: {
-        // Each cell of fillCells is a locate and a print, so the ranges stay
-        // within a few cells around the grid (rows -5..80, columns -5..135)
-        // and a fill spans at most six columns: that still crosses every edge
-        // of the grid (where locate refuses the cell and the print goes on at
-        // the cursor) while an input runs in well under a millisecond.
-        const int row1 = in.ConsumeIntegralInRange(-5, 80);
-        const int row2 = in.ConsumeIntegralInRange(-5, 80);
-        const int col1 = in.ConsumeIntegralInRange(-5, 135);
-        const int col2 = std::min(135, col1 + in.ConsumeIntegralInRange(-1, 5));
+        // Each cell of fillCells is a locate and a print, so a fill is kept
+        // small: either within a few cells around the grid (rows -5..80,
+        // columns -5..135) and at most six columns wide, which crosses every
+        // edge of the grid (where locate refuses the cell and the print goes
+        // on at the cursor); or anywhere in the int range, the far ends
+        // included, at most four rows by six columns.
+        int row1, row2, col1, col2;
+        if (in.ConsumeBool()) {
+          row1 = in.ConsumeIntegralInRange(-5, 80);
+          row2 = in.ConsumeIntegralInRange(-5, 80);
+          col1 = in.ConsumeIntegralInRange(-5, 135);
+          col2 = std::min(135, col1 + in.ConsumeIntegralInRange(-1, 5));
+        } else {
+          row1 = in.ConsumeIntegral<int>();
+          col1 = in.ConsumeIntegral<int>();
+          row2 = nearby(row1, in.ConsumeIntegralInRange(-1, 3));
+          col2 = nearby(col1, in.ConsumeIntegralInRange(-1, 5));
+        }
         screen.fillCells(row1, col1, row2, col2, in.ConsumeIntegral<std::uint8_t>());
         break;
       }

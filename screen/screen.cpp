@@ -208,9 +208,10 @@ void Screen::drawBox(int x1, int y1, int x2, int y2, std::uint16_t pattern) {
 
 void Screen::fillCells(int row1, int col1, int row2, int col2, std::uint8_t glyph) {
   const Text cell(1, static_cast<char>(glyph));
-  for (int column = col1; column <= col2; ++column)
-    for (int row = row1; row <= row2; ++row) {
-      locate(row, column);
+  // Counted wider than int, so that a range ending at the largest int ends.
+  for (long long column = col1; column <= col2; ++column)
+    for (long long row = row1; row <= row2; ++row) {
+      locate(static_cast<int>(row), static_cast<int>(column));
       printText(cell, true);
     }
 }
