@@ -112,7 +112,6 @@ struct SdlHost::Impl {
   std::vector<std::uint16_t> pixels;
   Uint64 lastPresentMs = 0;
   bool closeJustQueued = false;
-  Uint32 wakeEvent = 0;
 
   // Sound: tried once; a machine without a sound device waits in silence.
   std::mutex audioMutex;
@@ -147,7 +146,6 @@ bool SdlHost::Impl::openOnThisThread(OpenRequest& request) {
     return false;
   }
   watchForDisplayLoss();
-  wakeEvent = SDL_RegisterEvents(1);
   SDL_StartTextInput();
   frame = request.frame;
   keys = request.keys;
@@ -248,14 +246,12 @@ void SdlHost::Impl::requestExit(int code, bool returned) {
   if (exitCode) return;
   exitCode = code;
   programReturned = returned;
+  // No SDL event is pushed to wake the window side: on X11 that event is
+  // sent to the window over a second connection, and the server may carry
+  // it out after the window side has already destroyed the window, which
+  // Xlib answers by ending the process with code 1. The window side looks
+  // at least every kFrameMs anyway.
   changed.notify_all();
-  // Under the lock: the window side shuts SDL down only after it has seen
-  // the request, so never while this event is being pushed.
-  if (wakeEvent != 0 && wakeEvent != static_cast<Uint32>(-1)) {
-    SDL_Event wake{};
-    wake.type = wakeEvent;
-    SDL_PushEvent(&wake);
-  }
 }
 
 SdlHost::SdlHost(const std::string& programPath) : impl_(std::make_unique<Impl>()) {
