@@ -22,16 +22,6 @@ void startUp(Screen& screen, AppState& state) {
   fillBannerRows(state.bannerRows);
 }
 
-// The caption pauses are the only part of the intro that a key shortens; the
-// key itself stays queued for the start gate.
-void playIntro(Screen& screen, AppState& state) {
-  state.bannerOrigin = kIntroBannerOrigin;
-  bannerFadeIn(screen, state.bannerRows, state.bannerOrigin);
-  showBannerCaptions(screen, state.bannerOrigin, true);
-  eraseLowerCaption(screen, state.bannerOrigin);
-  bannerFadeOut(screen, state.bannerRows, state.bannerOrigin);
-}
-
 // Any key starts the run; which key it was does not matter. waitForKey
 // leaves the key queued, so getKey takes the oldest waiting key.
 void passStartGate(Screen& screen) {
@@ -79,6 +69,16 @@ void obeyCommandsUntilRestart(Screen& screen, AppState& state) {
 }
 
 }  // namespace
+
+// The caption pauses are the only part of the intro that a key shortens; the
+// key itself stays queued for the start gate.
+void playIntro(Screen& screen, AppState& state) {
+  state.bannerOrigin = kIntroBannerOrigin;
+  bannerFadeIn(screen, state.bannerRows, state.bannerOrigin);
+  showBannerCaptions(screen, state.bannerOrigin, true);
+  eraseLowerCaption(screen, state.bannerOrigin);
+  bannerFadeOut(screen, state.bannerRows, state.bannerOrigin);
+}
 
 void runVorlandine(Screen& screen, AppState& state, const PrimeKernel& kernel) {
   startUp(screen, state);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/driver.h"
 #include "app/state.h"
 #include "bench/window/timing_host.h"
 #include "screen/screen.h"
@@ -23,15 +24,6 @@ constexpr double kNominalSeconds = 2 * 51 * 0.030 + 1.5;
 constexpr int kRedraws = 2 * 51;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// The intro as the program plays it at start-up.
-void playIntro(Screen& screen, AppState& state) {
-  state.bannerOrigin = {30, 25};
-  bannerFadeIn(screen, state.bannerRows, state.bannerOrigin);
-  showBannerCaptions(screen, state.bannerOrigin, true);
-  eraseLowerCaption(screen, state.bannerOrigin);
-  bannerFadeOut(screen, state.bannerRows, state.bannerOrigin);
-}
 
 void report(int run, double intro, const TimingHost& host) {
   double inSleeps = 0;
