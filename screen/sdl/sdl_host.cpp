@@ -26,9 +26,10 @@
 
 namespace {
 
-// At most about 60 presents a second; also the longest the window side waits
-// for an event before it looks at the frame again.
+// At most about 60 presents a second.
 constexpr Uint32 kFrameMs = 16;
+// How often the window side looks for events and frame changes.
+constexpr Uint32 kPollMs = 10;
 
 constexpr int kToneRate = 48000;
 constexpr double kToneAmplitude = 0.3 * 32767;
@@ -173,12 +174,16 @@ void SdlHost::Impl::serve() {
         continue;
       }
     }
+    // Polled rather than waited for: while SDL waits for events, any event
+    // another thread adds makes it wake itself by sending an event to the
+    // window over a second X connection, and one such event that reaches
+    // the server after the window is gone is an X error that Xlib reports
+    // when SDL closes that connection at the end, ending the process with
+    // code 1 instead of the program's own.
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(kFrameMs))) {
-      handle(event);
-      while (SDL_PollEvent(&event)) handle(event);
-    }
+    while (SDL_PollEvent(&event)) handle(event);
     presentIfChanged();
+    SDL_Delay(kPollMs);
   }
 }
 
@@ -246,11 +251,7 @@ void SdlHost::Impl::requestExit(int code, bool returned) {
   if (exitCode) return;
   exitCode = code;
   programReturned = returned;
-  // No SDL event is pushed to wake the window side: on X11 that event is
-  // sent to the window over a second connection, and the server may carry
-  // it out after the window side has already destroyed the window, which
-  // Xlib answers by ending the process with code 1. The window side looks
-  // at least every kFrameMs anyway.
+  // The window side looks every kPollMs.
   changed.notify_all();
 }
 
