@@ -84,11 +84,13 @@ trap 'exit 143' TERM
 trap 'exit 130' INT
 
 # e2e_start_xvfb: a private X server (1280x1024x24) on a free display of its
-# own choosing; exports DISPLAY.
+# own choosing; exports DISPLAY. It never resets: by default an X server
+# resets when its last client leaves, and a program connecting during that
+# reset (while the test's own probes come and go) is turned away.
 e2e_start_xvfb() {
   local display_file=$E2E_DIR/xvfb.display deadline
   : >"$display_file"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >"$E2E_DIR/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >"$E2E_DIR/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   deadline=$(($(_e2e_now_ms) + 10000))
   # Xvfb writes the display number and a newline once it takes connections.
