@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "views/clear_rows.h"
 #include "views/panels.h"
 
 namespace {
@@ -81,14 +82,6 @@ constexpr std::array<Fill, 8> kFrameFills = {{
 
 Text linksLayer(std::string_view words) {
   return Text(kContactAddress) + spaces(kLinksGap) + Text(words) + " " + Text(kRankingAddress);
-}
-
-// Columns 1 to 127 only: other screens leave marks in column 128 that stay.
-void clearRows(Screen& screen, int first, int last) {
-  for (int row = first; row <= last; ++row) {
-    screen.locate(row, 1);
-    screen.printText(spaces(127), true);
-  }
 }
 
 void drawFrame(Screen& screen) {

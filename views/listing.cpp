@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "views/banner.h"
+#include "views/clear_rows.h"
 #include "views/home_screen.h"
 
 namespace {
@@ -100,14 +101,6 @@ constexpr bool everyLineFitsTheFrame() {
 }
 static_assert(everyLineFitsTheFrame());
 
-// Columns 1 to 127 only: marks that other screens left in column 128 stay.
-void clearMiddle(Screen& screen) {
-  for (int row = 21; row <= 73; ++row) {
-    screen.locate(row, 1);
-    screen.printText(spaces(127), true);
-  }
-}
-
 // Each character follows a 10 ms pause, which no key shortens; the white
 // block stands right of it until the next character overwrites it, and the
 // final space removes the last one.
@@ -130,11 +123,11 @@ void typeEntry(Screen& screen, int index, const Text& entry) {
 }  // namespace
 
 void showListing(Screen& screen, AppState& state) {
-  clearMiddle(screen);
+  clearRows(screen, 21, 73);
   state.bannerOrigin = BannerOrigin{40, 25};
   bannerFadeIn(screen, state.bannerRows, state.bannerOrigin);
   bannerFadeOut(screen, state.bannerRows, state.bannerOrigin);
-  clearMiddle(screen);
+  clearRows(screen, 21, 73);
 
   screen.setColor(kWhite);
   screen.drawBox(16, 170, 1007, 577, 0xAAAA);

@@ -2,6 +2,7 @@
 
 #include "app/numeric.h"
 #include "views/banner.h"
+#include "views/clear_rows.h"
 
 namespace {
 
@@ -71,10 +72,7 @@ void showRunPanel(Screen& screen, AppState& state) {
 }
 
 void showResultsPanel(Screen& screen, const AppState& state) {
-  for (int row = kClearFirstRow; row <= kClearLastRow; ++row) {
-    screen.locate(row, 1);
-    screen.printText(spaces(127), true);
-  }
+  clearRows(screen, kClearFirstRow, kClearLastRow);
   screen.beep();
   drawPanel(screen, kResultsPanel);
   drawShadowedText(screen, 315, 180, kSmallSquare + " VORLANdine index: ", kWhite);
