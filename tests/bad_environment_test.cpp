@@ -111,7 +111,7 @@ TEST(BadEnvironment, TheCountIsComputedByTheRulesAndShownUnchanged) {
     EXPECT_EQ(session.state.singleThreadIndex, 250);
     EXPECT_EQ(session.state.theoreticalIndex, bad.theoreticalIndex);
     const std::string shown = results_text::theoreticalText(bad.theoreticalIndex, bad.value);
-    EXPECT_EQ(results_text::firstDifference(results_text::stripOf(frame), results_text::expectedStrip(shown)), "");
+    EXPECT_EQ(frameDifference(results_text::expectedFrame(frame, shown), frame), "");
   }
 }
 

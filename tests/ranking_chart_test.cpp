@@ -43,9 +43,9 @@ int barY(int row) { return 248 + 16 * row; }
 void paintBar(Picture& picture, int y, std::int64_t from, std::int64_t to, std::int64_t valueX, const Text& value,
               const RampRule& ramp, Color valueColour) {
   for (int k = 0; k < 9; ++k)
-    for (std::int64_t x = std::max<std::int64_t>(from, 0); x <= std::min<std::int64_t>(to, Picture::kWidth - 1); ++x)
+    for (std::int64_t x = std::max<std::int64_t>(from, 0); x <= std::min<std::int64_t>(to, kFrameWidth - 1); ++x)
       picture.plot(static_cast<int>(x), y + k, ramp(k));
-  if (valueX > -8 * static_cast<std::int64_t>(value.size()) && valueX < Picture::kWidth)
+  if (valueX > -8 * static_cast<std::int64_t>(value.size()) && valueX < kFrameWidth)
     picture.glyphs(static_cast<int>(valueX), y, value, valueColour);
 }
 

@@ -117,15 +117,7 @@ TEST_F(ScreenTest, DrawTextPaintsOnlyTheSetGlyphPixelsClippedAndNeverWrapped) {
     SCOPED_TRACE(::testing::Message() << "drawText(" << c.x << ", " << c.y << ", " << c.text << ")");
     Frame expected = pixels();
     screen.drawText(c.x, c.y, c.text);
-    for (std::size_t i = 0; i < c.text.size(); ++i) {
-      const Glyph& glyph = kCp437Glyphs[static_cast<std::uint8_t>(c.text[i])];
-      for (int dy = 0; dy < 8; ++dy)
-        for (int dx = 0; dx < 8; ++dx) {
-          const long long x = c.x + 8LL * static_cast<long long>(i) + dx, y = c.y + 0LL + dy;
-          if (((glyph[dy] >> (7 - dx)) & 1) && onFrame(x, y))
-            pixelAt(expected, static_cast<int>(x), static_cast<int>(y)) = toPixel(kForeground);
-        }
-    }
+    paintText(expected, c.x, c.y, c.text, toPixel(kForeground));
     EXPECT_EQ(frameDifference(expected, pixels()), "");
   }
   EXPECT_EQ(screen.cursorRow(), 1);

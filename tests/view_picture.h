@@ -9,12 +9,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <string>
 
 #include "app/state.h"
-#include "screen/glyphs.h"
 #include "screen/headless_host.h"
 #include "screen/screen.h"
+#include "tests/expected_picture.h"
 
 // A headless host that calls the test back at the start of every sleep and
 // every tone, before virtual time moves on.
@@ -37,53 +37,36 @@ class ProbeHost : public HeadlessHost {
 struct HeadlessScreen {
   ProbeHost host;
   Screen screen{host};
-  HeadlessScreen() { screen.openScreen(1024, 600, 16); }
+  HeadlessScreen() { screen.openScreen(kFrameWidth, kFrameHeight, 16); }
 
   // Covers the whole frame with a pattern no view draws, so that a test sees
   // every pixel a view touches and every one it leaves.
-  std::vector<std::uint16_t> fillWithPattern() {
-    std::vector<std::uint16_t> pattern(1024 * 600);
+  Frame fillWithPattern() {
+    Frame pattern(kFrameWidth * kFrameHeight);
     for (std::size_t i = 0; i < pattern.size(); ++i)
       pattern[i] = static_cast<std::uint16_t>((i * 40503u) >> 3) | 0x0821u;
-    screen.frame().modify([&](std::vector<std::uint16_t>& pixels) { pixels = pattern; });
+    screen.frame().modify([&](Frame& pixels) { pixels = pattern; });
     return pattern;
   }
 };
 
 // The expected frame, painted the plain way.
 struct Picture {
-  static constexpr int kWidth = 1024;
-  static constexpr int kHeight = 600;
-  std::vector<std::uint16_t> pixels = std::vector<std::uint16_t>(kWidth * kHeight, 0);
+  Frame pixels = Frame(kFrameWidth * kFrameHeight, 0);
 
   void plot(int x, int y, Color colour) {
-    if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) pixels[static_cast<std::size_t>(y * kWidth + x)] = toPixel(colour);
+    if (onFrame(x, y)) pixelAt(pixels, x, y) = toPixel(colour);
   }
-  bool glyphBit(std::uint8_t glyph, int dx, int dy) const { return kCp437Glyphs[glyph][dy] & (0x80u >> dx); }
-
   // Cells from (row, column) on, one per byte, glyph in fg on bg.
   void cells(int row, int column, const Text& text, Color fg, Color bg) {
-    for (const char byte : text) {
-      const int x0 = (column - 1) * 8, y0 = (row - 1) * 8;
-      for (int dy = 0; dy < 8; ++dy)
-        for (int dx = 0; dx < 8; ++dx)
-          plot(x0 + dx, y0 + dy, glyphBit(static_cast<std::uint8_t>(byte), dx, dy) ? fg : bg);
-      ++column;
-    }
+    paintCells(pixels, row, column, text, toPixel(fg), toPixel(bg));
   }
   void cellBlock(int row1, int col1, int row2, int col2, std::uint8_t glyph, Color fg, Color bg) {
     for (int row = row1; row <= row2; ++row)
       cells(row, col1, Text(static_cast<std::size_t>(col2 - col1 + 1), static_cast<char>(glyph)), fg, bg);
   }
   // Only the glyphs' set pixels, 8 pixels apart from (x, y) on.
-  void glyphs(int x, int y, const Text& text, Color colour) {
-    for (const char byte : text) {
-      for (int dy = 0; dy < 8; ++dy)
-        for (int dx = 0; dx < 8; ++dx)
-          if (glyphBit(static_cast<std::uint8_t>(byte), dx, dy)) plot(x + dx, y + dy, colour);
-      x += 8;
-    }
-  }
+  void glyphs(int x, int y, const Text& text, Color colour) { paintText(pixels, x, y, text, toPixel(colour)); }
   void shadowedText(int x, int y, const Text& text, Color colour) {
     glyphs(x, y, text, 0xFF000000);
     glyphs(x + 2, y - 2, text, colour);
@@ -111,13 +94,8 @@ struct Picture {
 };
 
 // Equal frames, or where the first difference lies and how many pixels differ.
-inline testing::AssertionResult sameFrame(const std::vector<std::uint16_t>& actual, const Picture& expected) {
-  if (actual.size() != expected.pixels.size()) return testing::AssertionFailure() << "frame sizes differ";
-  std::size_t differing = 0, first = 0;
-  for (std::size_t i = actual.size(); i-- > 0;)
-    if (actual[i] != expected.pixels[i]) ++differing, first = i;
-  if (differing == 0) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << differing << " pixels differ, the first at (" << first % Picture::kWidth
-                                     << ", " << first / Picture::kWidth << "): " << std::hex << actual[first]
-                                     << " instead of " << expected.pixels[first];
+inline testing::AssertionResult sameFrame(const Frame& actual, const Picture& expected) {
+  const std::string difference = frameDifference(expected.pixels, actual);
+  if (difference.empty()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << difference;
 }

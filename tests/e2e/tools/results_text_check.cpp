@@ -38,15 +38,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[2]);
     return 2;
   }
-  results_text::Pixels frame;
+  Frame frame;
   frame.reserve(1024 * 600);
   for (std::size_t i = 0; i < rgb.size(); i += 3) {
     const auto channel = [&](std::size_t k) { return static_cast<Color>(static_cast<std::uint8_t>(rgb[i + k])); };
     frame.push_back(toPixel(0xFF000000u | channel(0) << 16 | channel(1) << 8 | channel(2)));
   }
   const auto index = static_cast<std::int32_t>(std::strtol(argv[3], nullptr, 10));
-  const std::string difference = results_text::firstDifference(
-      results_text::stripOf(frame), results_text::expectedStrip(results_text::theoreticalText(index, count)));
+  const std::string difference =
+      frameDifference(results_text::expectedFrame(frame, results_text::theoreticalText(index, count)), frame);
   if (difference.empty()) return 0;
   std::printf("%s\n", difference.c_str());
   return 1;
