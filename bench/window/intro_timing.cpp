@@ -41,20 +41,12 @@ void report(int run, double intro, const TimingHost& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
-  SdlHost sdl(argv[0]);
-  TimingHost host(sdl);
-  Screen screen(host);
-  AppState state;
-  return sdl.run([&] {
-    screen.openScreen(1024, 600, 16);
-    fillBannerRows(state.bannerRows);
-    for (int run = 1; run <= runs; ++run) {
-      host.sleeps.clear();
-      const Clock::time_point start = Clock::now();
-      playIntro(screen, state);
-      report(run, seconds(Clock::now() - start), host);
-      std::fflush(stdout);
-    }
-  });
+  return timeRunsInWindow(
+      argc, argv,
+      [](Screen& screen, AppState& state, const TimingHost& host, int run) {
+        const Clock::time_point start = Clock::now();
+        playIntro(screen, state);
+        report(run, seconds(Clock::now() - start), host);
+      },
+      [](SdlHost&, AppState&) {});
 }

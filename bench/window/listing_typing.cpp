@@ -107,21 +107,14 @@ void compareSleeps() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
-  SdlHost sdl(argv[0]);
-  TimingHost host(sdl);
-  Screen screen(host);
-  AppState state;
-  return sdl.run([&] {
-    screen.openScreen(1024, 600, 16);
-    fillBannerRows(state.bannerRows);
-    for (int run = 1; run <= runs; ++run) {
-      host.sleeps.clear();
-      showListing(screen, state);
-      reportTyping("run " + std::to_string(run), host);
-      std::fflush(stdout);
-    }
-    typeWithoutWindow(sdl, state);
-    compareSleeps();
-  });
+  return timeRunsInWindow(
+      argc, argv,
+      [](Screen& screen, AppState& state, const TimingHost& host, int run) {
+        showListing(screen, state);
+        reportTyping("run " + std::to_string(run), host);
+      },
+      [](SdlHost& sdl, AppState& state) {
+        typeWithoutWindow(sdl, state);
+        compareSleeps();
+      });
 }

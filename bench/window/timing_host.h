@@ -5,11 +5,16 @@
 // really took, and when the first and the last of them began.
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 
+#include "app/state.h"
 #include "screen/host.h"
+#include "screen/screen.h"
+#include "screen/sdl/sdl_host.h"
+#include "views/banner.h"
 
 class TimingHost : public Host {
  public:
@@ -48,3 +53,26 @@ class TimingHost : public Host {
  private:
   Host& inner_;
 };
+
+// Opens the real window through a TimingHost, fills the banner, then calls
+// timeOnce(screen, state, host, run) for run = 1 .. the count in argv[1]
+// (3 when none is given), the sleeps noted afresh for each run, and finally
+// afterwards(sdl, state). Returns the program's exit code.
+template <class TimeOnce, class Afterwards>
+int timeRunsInWindow(int argc, char** argv, TimeOnce timeOnce, Afterwards afterwards) {
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+  SdlHost sdl(argv[0]);
+  TimingHost host(sdl);
+  Screen screen(host);
+  AppState state;
+  return sdl.run([&] {
+    screen.openScreen(1024, 600, 16);
+    fillBannerRows(state.bannerRows);
+    for (int run = 1; run <= runs; ++run) {
+      host.sleeps.clear();
+      timeOnce(screen, state, host, run);
+      std::fflush(stdout);
+    }
+    afterwards(sdl, state);
+  });
+}
