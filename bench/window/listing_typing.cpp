@@ -84,7 +84,7 @@ void reportSleeps(const char* how, Sleep sleep) {
 
 void compareSleeps() {
   std::printf("%d sleeps of 10 ms alone, without drawing:\n", kCharacters);
-  reportSleeps("sleep_for(10 ms), as the host sleeps:",
+  reportSleeps("sleep_for(10 ms), each from now:",
                [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
 #ifdef __linux__
   // The kernel may fire a sleeper's timer up to its timer slack late (50 us
