@@ -1,12 +1,22 @@
-// The program: the SDL2 window on the main thread, the driver on its own.
+// The program: the window on the main thread, the driver on its own. The
+// window is SDL2's on Linux and the native Win32 one on Windows, where the
+// system publishes the processor count itself.
 #include "app/driver.h"
 #include "app/numeric.h"
+#ifdef _WIN32
+#include "screen/win32/win32_host.h"
+#else
 #include "app/processor_count.h"
 #include "screen/sdl/sdl_host.h"
+#endif
 
-int main(int, char** argv) {
+int main(int, [[maybe_unused]] char** argv) {
+#ifdef _WIN32
+  Win32Host host;
+#else
   publishProcessorCount();
   SdlHost host(argv[0]);
+#endif
   Screen screen(host);
   SecondsClock clock(host);
   AppState state;

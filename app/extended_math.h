@@ -12,6 +12,31 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "VORLANdine needs long double in the 80-bit extended format (a 64-bit significand): "
               "the scores depend on it. Build with GCC or Clang for x86 or x86-64.");
 
+// Holds the x87 unit at its full 64-bit significand for the life of the
+// object and puts the previous precision back afterwards. The extended
+// format's operations round to the significand the x87 control word selects,
+// and not every thread starts at 64 bits: on Windows x64 a thread made by
+// CreateThread starts at 53, where (1 / 0.8L) x 500 floors to 625 instead of
+// 624. Everything that computes a score holds one. Elsewhere it does nothing.
+class ExtendedPrecisionScope {
+ public:
+#if defined(__i386__) || defined(__x86_64__)
+  ExtendedPrecisionScope() {
+    __asm__ volatile("fnstcw %0" : "=m"(saved_));
+    const std::uint16_t extended = static_cast<std::uint16_t>(saved_ | kPrecisionControl);
+    if (extended != saved_) __asm__ volatile("fldcw %0" : : "m"(extended));
+  }
+  ~ExtendedPrecisionScope() { __asm__ volatile("fldcw %0" : : "m"(saved_)); }
+
+ private:
+  static constexpr std::uint16_t kPrecisionControl = 0x0300;  // bits 8-9: 11 is the 64-bit significand
+  std::uint16_t saved_ = 0;
+#endif
+ public:
+  ExtendedPrecisionScope(const ExtendedPrecisionScope&) = delete;
+  ExtendedPrecisionScope& operator=(const ExtendedPrecisionScope&) = delete;
+};
+
 // x rounded to the nearest integer, a tie to the even one. Relies on nothing
 // but exact long double arithmetic, so the current rounding mode does not
 // matter. x must be finite.

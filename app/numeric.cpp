@@ -26,6 +26,7 @@ double SecondsClock::clockSeconds() {
 }
 
 void computeIndexes(double T2, AppState& state) {
+  const ExtendedPrecisionScope extended;
   // The quotient comes first: 500 / T2 in one division rounds differently
   // at the edges (T2 = 7.8125 would give 64 instead of 63).
   const long double q = 1.0L / static_cast<long double>(T2);

@@ -1,6 +1,6 @@
 # The intro timed in the real window, a benchmark run by hand under a
 # display (see bench/window/intro_timing.cpp).
-if(VORLANDINE_PROGRAM AND VORLANDINE_BENCH AND NOT VORLANDINE_SANITIZE)
+if(TARGET vorlandine_sdl AND VORLANDINE_BENCH AND NOT VORLANDINE_SANITIZE)
   add_executable(bench_intro_timing bench/window/intro_timing.cpp)
   target_link_libraries(bench_intro_timing PRIVATE vorlandine_sdl)
 endif()

@@ -6,7 +6,8 @@ set -euo pipefail
 run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev)
 test_packages=("${run_packages[@]}" clang libclang-rt-14-dev binutils python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils libx11-dev)
+  xvfb xauth xdotool imagemagick x11-utils libx11-dev
+  g++-mingw-w64-x86-64-posix googletest wine wine64)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;

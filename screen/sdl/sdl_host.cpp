@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
-#include <numbers>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -23,6 +21,8 @@
 #include "screen/sdl/sdl_keys.h"
 #include "screen/shared_frame.h"
 #include "screen/sleep_pacer.h"
+#include "screen/tone_samples.h"
+#include "screen/window_title.h"
 
 namespace {
 
@@ -31,27 +31,9 @@ constexpr Uint32 kFrameMs = 16;
 // How often the window side looks for events and frame changes.
 constexpr Uint32 kPollMs = 10;
 
-constexpr int kToneRate = 48000;
-constexpr double kToneAmplitude = 0.3 * 32767;
 // How long a tone may take beyond its own length before tone() gives up
 // waiting for the sound device.
 constexpr int kToneGraceMs = 1000;
-
-std::string windowTitle(const std::string& programPath) {
-  const auto slash = programPath.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
-  const auto dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  return name;
-}
-
-std::vector<std::int16_t> sineSamples(int hertz, int ms) {
-  std::vector<std::int16_t> samples(static_cast<std::size_t>(kToneRate) * static_cast<std::size_t>(ms) / 1000);
-  for (std::size_t i = 0; i < samples.size(); ++i)
-    samples[i] = static_cast<std::int16_t>(
-        std::lround(kToneAmplitude * std::sin(2 * std::numbers::pi * hertz * static_cast<double>(i) / kToneRate)));
-  return samples;
-}
 
 void sleepFor(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 

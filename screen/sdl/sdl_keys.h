@@ -6,15 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/key_codes.h"
+
 // Key codes as the program reads them, from SDL's keyboard events. A key that
 // gives a character arrives as text (SDL_TEXTINPUT) and is queued as its code
 // page 437 byte; a key without a character arrives only as a key press
 // (SDL_KEYDOWN) and is queued as 255 + 256 x its PC extended scan code. Enter,
 // Escape, Backspace and Tab give no text event, so their key press queues 13,
 // 27, 8 and 9. One key press thus queues exactly one code.
-
-// The code a window's close button queues: 255 + 256 x 107.
-inline constexpr int kCloseKeyCode = 255 + 256 * 107;
 
 // The code for a key press, or nothing when the key gives a character (its
 // text event queues it) or has no code of its own (Shift, Ctrl, ...).
