@@ -207,6 +207,9 @@ void Screen::drawBox(int x1, int y1, int x2, int y2, std::uint16_t pattern) {
 }
 
 void Screen::fillCells(int row1, int col1, int row2, int col2, std::uint8_t glyph) {
+  // Checked first: an empty row range would otherwise still walk every
+  // column of the column range.
+  if (row1 > row2 || col1 > col2) return;
   const Text cell(1, static_cast<char>(glyph));
   // Counted wider than int, so that a range ending at the largest int ends.
   for (long long column = col1; column <= col2; ++column)

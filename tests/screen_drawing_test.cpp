@@ -188,7 +188,11 @@ TEST_F(ScreenTest, FillCellsCancelsAPendingLineFeedWithoutScrolling) {
 TEST_F(ScreenTest, FillCellsWithAnEmptyRangePaintsNothingAndLeavesTheCursor) {
   const struct {
     int row1, col1, row2, col2;
-  } empty[] = {{5, 5, 4, 5}, {5, 5, 5, 4}, {5, 6, 4, 5}, {75, 128, 1, 1}};
+  } empty[] = {
+      {5, 5, 4, 5}, {5, 5, 5, 4}, {5, 6, 4, 5}, {75, 128, 1, 1},
+      // One range empty, the other as wide as the int.
+      {5, INT_MIN, 4, INT_MAX}, {INT_MIN, 5, INT_MAX, 4},
+  };
   fillWithPattern();
   parkAtBottomRight();
   const Frame before = pixels();
