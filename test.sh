@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the unit tests, the
 # tests of the SDL host and the end-to-end tests under Xvfb on a GCC build;
-# the unit tests again on a Clang build, under AddressSanitizer with
+# the Windows program cross-built with MinGW-w64, its unit tests, its
+# kernel's divide check and its end-to-end tests under Wine; the unit tests
+# again on a Clang build, under AddressSanitizer with
 # UndefinedBehaviorSanitizer, and under ThreadSanitizer; then the fuzzers,
 # and the program under LeakSanitizer along two end-to-end paths.
 # In CI (CI set) compiler warnings are errors.
@@ -25,6 +27,12 @@ step() { printf '\n==== %s\n' "$*"; }
 step "GCC: every test"
 build gcc g++
 ctest --test-dir build/gcc --output-on-failure -j "$jobs"
+
+step "Windows (MinGW-w64, under Wine): unit tests, the kernel's divide check, end to end"
+cmake -S . -B build/windows --toolchain cmake/toolchains/mingw-w64-x86_64.cmake \
+  -DVORLANDINE_WERROR=$werror -DVORLANDINE_BENCH=OFF >/dev/null
+cmake --build build/windows -j "$jobs"
+ctest --test-dir build/windows --output-on-failure -j "$jobs"
 
 step "Clang: unit tests and the kernel's divide check"
 build clang clang++ -DVORLANDINE_PROGRAM=OFF -DVORLANDINE_BENCH=OFF

@@ -10,7 +10,8 @@
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "VORLANdine needs long double in the 80-bit extended format (a 64-bit significand): "
-              "the scores depend on it. Build with GCC or Clang for x86 or x86-64.");
+              "the scores depend on it. Build with GCC or Clang for x86 or x86-64 (on Windows: "
+              "MinGW-w64's GCC, not MSVC or clang-cl).");
 
 // Holds the x87 unit at its full 64-bit significand for the life of the
 // object and puts the previous precision back afterwards. The extended

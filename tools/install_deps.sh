@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building and running the
-# program ("run") or for building and running every test ("test").
+# program ("run"), for cross-building the Windows program ("windows") or for
+# building and running every test ("test").
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev)
-test_packages=("${run_packages[@]}" clang libclang-rt-14-dev binutils python3
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils libx11-dev
-  g++-mingw-w64-x86-64-posix googletest wine wine64)
+windows_packages=(cmake make g++-mingw-w64-x86-64-posix)
+test_packages=("${run_packages[@]}" "${windows_packages[@]}" clang libclang-rt-14-dev binutils python3
+  libgtest-dev libgmock-dev libbenchmark-dev googletest
+  xvfb xauth xdotool imagemagick x11-utils libx11-dev wine wine64)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
+  windows) wanted=("${windows_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|windows|test" >&2; exit 2 ;;
 esac
 
 missing=()

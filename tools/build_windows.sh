@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the Windows program on Debian: installs the MinGW-w64 cross compiler
+# when it is missing and cross-builds build/windows-release/vorlandine.exe, a
+# statically linked GUI program for Windows 10 and 11 on x86-64 that needs no
+# DLL beyond those every Windows has.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install_deps.sh windows
+cmake -S . -B build/windows-release --toolchain cmake/toolchains/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DVORLANDINE_TESTS=OFF -DVORLANDINE_BENCH=OFF >/dev/null
+cmake --build build/windows-release --target vorlandine -j "$(nproc)"
+echo "built $PWD/build/windows-release/vorlandine.exe"
