@@ -281,6 +281,12 @@ LRESULT Win32Host::Impl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // Alt with a key other than Space would only ring the bell.
       if (wParam != L' ') return 0;
       break;
+    case WM_SYSCOMMAND:
+      // Alt pressed and released alone would put the window into menu mode,
+      // where the next key moves through the window menu instead of reaching
+      // the program. Alt+Space still opens the menu.
+      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
+      break;
     case WM_CLOSE:
       // The close button and Alt+F4 end nothing; the program reads a key.
       keys->push(kCloseKeyCode);
