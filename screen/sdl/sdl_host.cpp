@@ -177,8 +177,7 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
       for (const int code : textInputCodes(event.text.text)) keys->push(code);
       break;
     case SDL_KEYDOWN:
-      if (const auto code = keyDownCode(event.key.keysym.scancode, (event.key.keysym.mod & KMOD_NUM) != 0))
-        keys->push(*code);
+      if (const auto code = keyDownCode(event.key.keysym)) keys->push(*code);
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {

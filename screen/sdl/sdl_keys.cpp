@@ -57,6 +57,15 @@ constexpr std::array<std::pair<SDL_Scancode, NamedKey>, 10> kKeypadCursorKeys{{
     {SDL_SCANCODE_KP_PERIOD, NamedKey::Delete},
 }};
 
+// Ctrl with a letter makes a control character, for which SDL sends no text
+// event. AltGr reaches SDL as Right Alt or as the mode key (on some systems
+// with Ctrl as well) and picks the key's other characters, which arrive as
+// text; Ctrl with Alt makes no control character either.
+std::optional<int> controlLetterKeyCode(const SDL_Keysym& key) {
+  if ((key.mod & KMOD_CTRL) == 0 || (key.mod & (KMOD_ALT | KMOD_MODE)) != 0) return std::nullopt;
+  return controlLetterCode(static_cast<char32_t>(key.sym));
+}
+
 // A character the code page lacks counts as '?', so that the key still
 // counts.
 constexpr int kUnmapped = '?';
@@ -86,14 +95,15 @@ char32_t takeCharacter(std::string_view& text) {
 
 }  // namespace
 
-std::optional<int> keyDownCode(SDL_Scancode scancode, bool numLock) {
-  for (const auto& [key, code] : kControlKeys)
-    if (key == scancode) return code;
-  for (const auto& [key, named] : kNamedKeys)
-    if (key == scancode) return namedKeyCode(named);
-  if (!numLock)
-    for (const auto& [key, named] : kKeypadCursorKeys)
-      if (key == scancode) return namedKeyCode(named);
+std::optional<int> keyDownCode(const SDL_Keysym& key) {
+  if (const auto code = controlLetterKeyCode(key)) return code;
+  for (const auto& [scancode, code] : kControlKeys)
+    if (scancode == key.scancode) return code;
+  for (const auto& [scancode, named] : kNamedKeys)
+    if (scancode == key.scancode) return namedKeyCode(named);
+  if ((key.mod & KMOD_NUM) == 0)
+    for (const auto& [scancode, named] : kKeypadCursorKeys)
+      if (scancode == key.scancode) return namedKeyCode(named);
   return std::nullopt;
 }
 

@@ -34,8 +34,8 @@ for entry in "${pixels[@]}"; do
   e2e_expect_pixel "$shot" "$x" "$y" "$colour" "$what"
 done
 
-# keysym code: a character as its code page 437 byte, a key without one as
-# 255 + 256 x its scan code.
+# keysym code: a character as its code page 437 byte, Ctrl with a letter as
+# 1 to 26, a key without a character as 255 + 256 x its scan code.
 keys=(
   "a 97"
   "shift+a 65"
@@ -46,6 +46,10 @@ keys=(
   "Escape 27"
   "BackSpace 8"
   "Tab 9"
+  "ctrl+a 1"
+  "ctrl+shift+q 17"
+  "ctrl+z 26"
+  "ctrl+i 9"
   "Up $((255 + 256 * 72))"
   "Right $((255 + 256 * 77))"
   "Next $((255 + 256 * 81))"

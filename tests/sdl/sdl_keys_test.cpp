@@ -6,6 +6,14 @@ namespace {
 
 constexpr int extended(int scanCode) { return 255 + 256 * scanCode; }
 
+SDL_Keysym press(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod) {
+  SDL_Keysym key{};
+  key.scancode = scancode;
+  key.sym = sym;
+  key.mod = mod;
+  return key;
+}
+
 TEST(SdlKeys, KeysWithoutCharacterQueueTheirCodeAndCharacterKeysNothing) {
   struct Case {
     SDL_Scancode key;
@@ -42,8 +50,47 @@ TEST(SdlKeys, KeysWithoutCharacterQueueTheirCodeAndCharacterKeysNothing) {
       {SDL_SCANCODE_1, false, std::nullopt},
       {SDL_SCANCODE_LSHIFT, false, std::nullopt},
   };
+  // Without Ctrl the key's character plays no part.
   for (const Case& c : cases)
-    EXPECT_EQ(keyDownCode(c.key, c.numLock), c.code) << SDL_GetScancodeName(c.key) << " numLock " << c.numLock;
+    EXPECT_EQ(keyDownCode(press(c.key, SDLK_UNKNOWN, c.numLock ? KMOD_NUM : KMOD_NONE)), c.code)
+        << SDL_GetScancodeName(c.key) << " numLock " << c.numLock;
+}
+
+TEST(SdlKeys, CtrlWithALetterOfTheLayoutQueuesItsControlCode) {
+  struct Case {
+    const char* what;
+    SDL_Scancode key;
+    SDL_Keycode sym;
+    Uint16 mod;
+    std::optional<int> code;
+  };
+  const Case cases[] = {
+      {"left Ctrl a", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, 1},
+      {"right Ctrl z", SDL_SCANCODE_Z, SDLK_z, KMOD_RCTRL, 26},
+      {"Ctrl Shift q", SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL | KMOD_LSHIFT, 17},
+      {"Ctrl q with Caps Lock", SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL | KMOD_CAPS, 17},
+      {"Ctrl a with Num Lock", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL | KMOD_NUM, 1},
+      {"Ctrl with a capital letter", SDL_SCANCODE_M, 'M', KMOD_LCTRL, 13},
+      // The letter is the one the layout puts on the key, wherever the key is.
+      {"Ctrl a on the key of q", SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, 1},
+      {"Ctrl q on the key of a", SDL_SCANCODE_A, SDLK_q, KMOD_LCTRL, 17},
+      {"Ctrl with a Cyrillic ef on the key of a", SDL_SCANCODE_A, 0x0444, KMOD_LCTRL, std::nullopt},
+      {"Ctrl with e acute", SDL_SCANCODE_2, 0x00E9, KMOD_LCTRL, std::nullopt},
+      {"Ctrl 1", SDL_SCANCODE_1, SDLK_1, KMOD_LCTRL, std::nullopt},
+      {"Ctrl [", SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_LCTRL, std::nullopt},
+      {"a alone", SDL_SCANCODE_A, SDLK_a, KMOD_NONE, std::nullopt},
+      {"Shift a", SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, std::nullopt},
+      // AltGr: right Alt, the mode key, or left Ctrl with right Alt.
+      {"AltGr q", SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, std::nullopt},
+      {"AltGr q as the mode key", SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL | KMOD_MODE, std::nullopt},
+      {"AltGr q as Ctrl and Alt", SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL | KMOD_RALT, std::nullopt},
+      {"Ctrl Alt a", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL | KMOD_LALT, std::nullopt},
+      // Keys without a character keep their codes with Ctrl held.
+      {"Ctrl Up", SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL, extended(72)},
+      {"Ctrl Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LCTRL, 13},
+      {"Ctrl itself", SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keyDownCode(press(c.key, c.sym, c.mod)), c.code) << c.what;
 }
 
 TEST(SdlKeys, TextBecomesCodePage437Bytes) {
