@@ -2,8 +2,10 @@
 // the end of the fade-out, against what it is made of: 2 x 51 pauses of 30 ms
 // and the caption pauses of 500 and 1000 ms, 4.56 s in all. Splits the time
 // into what the pauses took, how far each kind of sleep overshot, and what
-// the 102 redraws between them took. Run by hand, under a display:
+// the 102 redraws between them took. Run by hand, under a display (the
+// Windows build under Wine):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/<dir>/bench_intro_timing [runs]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" tools/wine_run.sh build/<dir>/bench_intro_timing.exe [runs]
 
 #include <chrono>
 #include <cstdio>
@@ -13,7 +15,6 @@
 #include "app/state.h"
 #include "bench/window/timing_host.h"
 #include "screen/screen.h"
-#include "screen/sdl/sdl_host.h"
 #include "views/banner.h"
 
 namespace {
@@ -48,5 +49,5 @@ int main(int argc, char** argv) {
         playIntro(screen, state);
         report(run, seconds(Clock::now() - start), host);
       },
-      [](SdlHost&, AppState&) {});
+      [](Host&, AppState&) {});
 }

@@ -3,8 +3,10 @@
 // took and what the drawing between them took. Then types it once more with
 // the frame never shown, and times the same 2,175 sleeps alone, as the host
 // sleeps and in two other ways, to show what the window and the sleeping
-// themselves cost and what a different way of sleeping would save. Run by hand, under a display:
+// themselves cost and what a different way of sleeping would save. Run by
+// hand, under a display (the Windows build under Wine):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/<dir>/bench_listing_typing [runs]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" tools/wine_run.sh build/<dir>/bench_listing_typing.exe [runs]
 
 #include <chrono>
 #include <cstdio>
@@ -15,7 +17,6 @@
 #include "app/state.h"
 #include "bench/window/timing_host.h"
 #include "screen/screen.h"
-#include "screen/sdl/sdl_host.h"
 #include "views/banner.h"
 #include "views/listing.h"
 
@@ -113,8 +114,8 @@ int main(int argc, char** argv) {
         showListing(screen, state);
         reportTyping("run " + std::to_string(run), host);
       },
-      [](SdlHost& sdl, AppState& state) {
-        typeWithoutWindow(sdl, state);
+      [](Host& real, AppState& state) {
+        typeWithoutWindow(real, state);
         compareSleeps();
       });
 }

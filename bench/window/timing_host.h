@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/state.h"
+#include "bench/program_host.h"
 #include "screen/host.h"
 #include "screen/screen.h"
-#include "screen/sdl/sdl_host.h"
 #include "views/banner.h"
 
 class TimingHost : public Host {
@@ -54,18 +54,19 @@ class TimingHost : public Host {
   Host& inner_;
 };
 
-// Opens the real window through a TimingHost, fills the banner, then calls
-// timeOnce(screen, state, host, run) for run = 1 .. the count in argv[1]
-// (3 when none is given), the sleeps noted afresh for each run, and finally
-// afterwards(sdl, state). Returns the program's exit code.
+// Opens the program's real window (SDL2's, or the native one on Windows)
+// through a TimingHost, fills the banner, then calls timeOnce(screen, state,
+// host, run) for run = 1 .. the count in argv[1] (3 when none is given), the
+// sleeps noted afresh for each run, and finally afterwards(real, state) with
+// the real host. Returns the program's exit code.
 template <class TimeOnce, class Afterwards>
 int timeRunsInWindow(int argc, char** argv, TimeOnce timeOnce, Afterwards afterwards) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
-  SdlHost sdl(argv[0]);
-  TimingHost host(sdl);
+  ProgramHost real(argv[0]);
+  TimingHost host(real);
   Screen screen(host);
   AppState state;
-  return sdl.run([&] {
+  return real.run([&] {
     screen.openScreen(1024, 600, 16);
     fillBannerRows(state.bannerRows);
     for (int run = 1; run <= runs; ++run) {
@@ -73,6 +74,6 @@ int timeRunsInWindow(int argc, char** argv, TimeOnce timeOnce, Afterwards afterw
       timeOnce(screen, state, host, run);
       std::fflush(stdout);
     }
-    afterwards(sdl, state);
+    afterwards(real, state);
   });
 }
