@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -19,6 +17,7 @@
 #include "screen/key_queue.h"
 #include "screen/sdl/display_loss.h"
 #include "screen/sdl/sdl_keys.h"
+#include "screen/sdl/video_drivers.h"
 #include "screen/shared_frame.h"
 #include "screen/sleep_pacer.h"
 #include "screen/tone_samples.h"
@@ -37,24 +36,18 @@ constexpr int kToneGraceMs = 1000;
 
 void sleepFor(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// SDL's video drivers that show a window to a user, in SDL's order of
-// preference, as a list for SDL_HINT_VIDEODRIVER. SDL would otherwise fall
-// back to drivers that draw into memory, and the program would run on with
-// no one to see it. Wayland is left out where no Wayland display can be
-// found, since the attempt itself prints a complaint on stderr. A user's
-// SDL_VIDEODRIVER still takes precedence over this list.
+// The user's choice of SDL's video drivers; empty when there is none.
+std::string_view requestedDrivers() {
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  return requested != nullptr ? requested : "";
+}
+
+// The drivers to ask SDL for: see desktopVideoDrivers.
 std::string displayDrivers() {
-  constexpr std::array<std::string_view, 3> kInvisible{"offscreen", "dummy", "evdev"};
+  std::vector<std::string_view> available;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) available.emplace_back(SDL_GetVideoDriver(i));
   const bool waylandReachable = std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr;
-  std::string list;
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-    const std::string_view name = SDL_GetVideoDriver(i);
-    if (std::find(kInvisible.begin(), kInvisible.end(), name) != kInvisible.end()) continue;
-    if (name == "wayland" && !waylandReachable) continue;
-    if (!list.empty()) list += ',';
-    list += name;
-  }
-  return list;
+  return desktopVideoDrivers(available, requestedDrivers(), waylandReachable);
 }
 
 // Set on the thread that run() starts for the program.
@@ -113,10 +106,14 @@ bool SdlHost::Impl::openOnThisThread(OpenRequest& request) {
   if (window != nullptr) return true;
   const std::string drivers = displayDrivers();
   if (drivers.empty()) {
-    request.reason = "this build of SDL has no display driver";
+    request.reason = !requestedDrivers().empty()
+                         ? "SDL_VIDEODRIVER names no driver for a window on a desktop"
+                         : "this build of SDL has no driver for a window on a desktop";
     return false;
   }
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  // Above the user's SDL_VIDEODRIVER, which the list has already taken into
+  // account, so that it cannot bring in a driver that takes over the screen.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     request.reason = std::string("no display found (") + SDL_GetError() + ")";
     return false;

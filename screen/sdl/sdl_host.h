@@ -31,8 +31,10 @@ class SdlHost : public Host {
   // From the program thread, openWindow has the window thread open the
   // window and waits for the result, and exitProcess parks the program
   // thread for good while the window thread ends the process. Called without
-  // run() (tests, tools), both do their work on the calling thread. When no
-  // display is reachable, openWindow's reason starts "no display found".
+  // run() (tests, tools), both do their work on the calling thread.
+  // openWindow opens a window on a desktop (X11 or Wayland) or fails; it
+  // never takes over the screen of a text console. When no display is
+  // reachable, its reason starts "no display found".
   bool openWindow(int width, int height, SharedFrame& frame, KeyQueue& keys,
                   std::string& reason) override;
   void sleepMs(int ms) override;

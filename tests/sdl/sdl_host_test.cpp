@@ -100,6 +100,36 @@ TEST(SdlHostWindow, WithoutADisplayOpenWindowGivesTheReason) {
   EXPECT_EQ(reason.rfind("no display found", 0), 0u) << reason;
 }
 
+// Each of these would open a window without any display: one that no one
+// sees, or one that takes over the console's whole screen.
+TEST(SdlHostWindow, ADriverWithoutADesktopWindowIsNotUsedEvenWhenAskedFor) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  struct Case {
+    const char* drivers;
+    const char* reasonStart;
+  };
+  const Case cases[] = {
+      {"dummy", "SDL_VIDEODRIVER names no driver for a window on a desktop"},
+      {"offscreen", "SDL_VIDEODRIVER names no driver for a window on a desktop"},
+      {"evdev", "SDL_VIDEODRIVER names no driver for a window on a desktop"},
+      {"KMSDRM", "SDL_VIDEODRIVER names no driver for a window on a desktop"},
+      {"kmsdrm,dummy", "SDL_VIDEODRIVER names no driver for a window on a desktop"},
+      // The desktop driver among them is still tried.
+      {"x11,dummy", "no display found"},
+  };
+  for (const Case& c : cases) {
+    setenv("SDL_VIDEODRIVER", c.drivers, 1);
+    SdlHost host("vorlandine");
+    SharedFrame frame;
+    KeyQueue keys;
+    std::string reason;
+    EXPECT_FALSE(host.openWindow(1024, 600, frame, keys, reason)) << c.drivers;
+    EXPECT_EQ(reason.rfind(c.reasonStart, 0), 0u) << c.drivers << ": " << reason;
+  }
+  unsetenv("SDL_VIDEODRIVER");
+}
+
 // run() serves the window until the program ends the process: through
 // exitProcess, by returning (code 0) or by failing (code 1, with a message).
 TEST(SdlHostRun, TheProgramThreadDecidesTheExitCode) {
