@@ -16,6 +16,7 @@
 
 #include "screen/key_queue.h"
 #include "screen/sdl/display_loss.h"
+#include "screen/sdl/quiet_stderr.h"
 #include "screen/sdl/sdl_keys.h"
 #include "screen/sdl/video_drivers.h"
 #include "screen/shared_frame.h"
@@ -89,9 +90,13 @@ struct SdlHost::Impl {
   Uint64 lastPresentMs = 0;
   bool closeJustQueued = false;
 
-  // Sound: tried once; a machine without a sound device waits in silence.
+  // Sound, under audioMutex: SDL's sound system starts at the first tone and
+  // stays while it opens a device. A tone whose device cannot be opened
+  // stops it again, so that the next tone starts afresh: by then a sound
+  // server may have started or a device been plugged in.
   std::mutex audioMutex;
-  enum class Audio { untried, usable, missing } audio = Audio::untried;
+  bool audioStarted = false;
+  bool lastToneFailed = false;
 
   bool openOnThisThread(OpenRequest& request);
   void serve();
@@ -100,6 +105,7 @@ struct SdlHost::Impl {
   void show();
   void shutDown();
   void requestExit(int code, bool returned);
+  SDL_AudioDeviceID openToneDevice(SDL_AudioSpec& obtained);
 };
 
 bool SdlHost::Impl::openOnThisThread(OpenRequest& request) {
@@ -233,6 +239,29 @@ void SdlHost::Impl::requestExit(int code, bool returned) {
   changed.notify_all();
 }
 
+SDL_AudioDeviceID SdlHost::Impl::openToneDevice(SDL_AudioSpec& obtained) {
+  // A sound system that cannot open a device may say so on stderr at every
+  // try (ALSA without a sound card: eight lines); once is enough.
+  std::optional<QuietStderr> quiet;
+  if (lastToneFailed) quiet.emplace();
+  if (!audioStarted) audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  SDL_AudioDeviceID device = 0;
+  if (audioStarted) {
+    SDL_AudioSpec wanted{};
+    wanted.freq = kToneRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 1024;
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device == 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      audioStarted = false;
+    }
+  }
+  lastToneFailed = device == 0;
+  return device;
+}
+
 SdlHost::SdlHost(const std::string& programPath) : impl_(std::make_unique<Impl>()) {
   impl_->title = windowTitle(programPath);
   // The close button only queues a key; the program decides when to end.
@@ -305,23 +334,13 @@ void SdlHost::sleepMs(int ms) {
 
 void SdlHost::tone(int hertz, int ms) {
   if (ms <= 0) return;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   std::lock_guard lock(impl_->audioMutex);
-  if (impl_->audio == Impl::Audio::untried)
-    impl_->audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? Impl::Audio::usable : Impl::Audio::missing;
-  SDL_AudioDeviceID device = 0;
-  SDL_AudioSpec wanted{};
-  wanted.freq = kToneRate;
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 1;
-  wanted.samples = 1024;
   SDL_AudioSpec obtained{};
-  if (impl_->audio == Impl::Audio::usable && hertz > 0)
-    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  const SDL_AudioDeviceID device = hertz > 0 ? impl_->openToneDevice(obtained) : 0;
   if (device == 0) {
-    // Without a device there is nothing to hear, and trying again each time
-    // would only fill stderr with the sound system's complaints.
-    if (impl_->audio == Impl::Audio::usable && hertz > 0) impl_->audio = Impl::Audio::missing;
-    sleepFor(ms);
+    // Nothing to hear, but the tone still takes its time.
+    std::this_thread::sleep_until(end);
     return;
   }
   // The device is open only while it sounds, so that no sound thread runs

@@ -40,7 +40,8 @@ class SdlHost : public Host {
   void sleepMs(int ms) override;
   // A sine tone through SDL audio, the device open only while it sounds;
   // returns when it has played (waiting at most a second beyond ms for the
-  // device). Without a sound device it waits ms in silence.
+  // device). When no sound device opens it waits ms in silence, and the
+  // next tone tries again.
   void tone(int hertz, int ms) override;
   bool counterFrequency(std::int64_t& perSecond) override;
   std::int64_t counterValue() override;

@@ -36,6 +36,23 @@ std::vector<std::int16_t> readSamples(const fs::path& file) {
   return samples;
 }
 
+// The samples from the first to the last that is not silent; `first` is the
+// number of samples when all are silent.
+struct Sounding {
+  std::size_t first, last;
+  double seconds() const { return static_cast<double>(last - first + 1) / kSampleRate; }
+};
+
+Sounding soundingPart(const std::vector<std::int16_t>& samples) {
+  Sounding part{samples.size(), 0};
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    if (samples[i] != 0) {
+      part.first = std::min(part.first, i);
+      part.last = i;
+    }
+  return part;
+}
+
 TEST(SdlHostTone, SoundsAThousandHertzForAQuarterSecondAndReturnsWhenItHasEnded) {
   const fs::path file = scratchFile("vorlandine-tone");
   setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -46,20 +63,14 @@ TEST(SdlHostTone, SoundsAThousandHertzForAQuarterSecondAndReturnsWhenItHasEnded)
   const auto samples = readSamples(file);
   fs::remove(file);
 
-  std::size_t first = samples.size(), last = 0;
-  for (std::size_t i = 0; i < samples.size(); ++i)
-    if (samples[i] != 0) {
-      first = std::min(first, i);
-      last = i;
-    }
-  ASSERT_LT(first, samples.size()) << "no sound was written";
-  const double seconds = static_cast<double>(last - first + 1) / kSampleRate;
-  EXPECT_NEAR(seconds, 0.250, 0.001);
+  const Sounding sounding = soundingPart(samples);
+  ASSERT_LT(sounding.first, samples.size()) << "no sound was written";
+  EXPECT_NEAR(sounding.seconds(), 0.250, 0.001);
 
   // The frequency from the whole periods between the first and the last
   // upward zero crossing.
   std::vector<std::size_t> rises;
-  for (std::size_t i = first + 1; i <= last; ++i)
+  for (std::size_t i = sounding.first + 1; i <= sounding.last; ++i)
     if (samples[i - 1] < 0 && samples[i] >= 0) rises.push_back(i);
   ASSERT_GE(rises.size(), 2u);
   const double hertz =
@@ -86,6 +97,58 @@ TEST(SdlHostTone, WithoutASoundDeviceWaitsTheToneInSilence) {
       EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250)) << c.driver;
     }
   }
+}
+
+// The first tone finds no sound device; by the second one a device can be
+// opened, through the same sound driver or through another.
+TEST(SdlHostTone, AToneAfterOneWithoutADeviceTriesTheDeviceAgain) {
+  struct Case {
+    const char* what;
+    const char* failingDriver;
+    const char* failingFile;
+  };
+  const Case cases[] = {
+      {"a device that could not be opened", "disk", "/nonexistent-folder/vorlandine-tone.raw"},
+      {"a sound system that could not start", "no-such-driver", ""},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = scratchFile("vorlandine-tone");
+    setenv("SDL_AUDIODRIVER", c.failingDriver, 1);
+    setenv("SDL_DISKAUDIOFILE", c.failingFile, 1);
+    SdlHost host("vorlandine");
+    host.tone(1000, 250);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    host.tone(1000, 250);
+    const auto samples = readSamples(file);
+    fs::remove(file);
+
+    const Sounding sounding = soundingPart(samples);
+    ASSERT_LT(sounding.first, samples.size()) << c.what << ": the second tone was not heard";
+    EXPECT_NEAR(sounding.seconds(), 0.250, 0.001) << c.what;
+  }
+}
+
+// ALSA, asked for a device of a type it does not have, complains with a line
+// on stderr at every try.
+TEST(SdlHostTone, ASoundSystemsComplaintIsShownOnceNotAtEveryTone) {
+  const fs::path config = scratchFile("vorlandine-asound.conf");
+  std::ofstream(config) << "pcm.!default { type vorlandine_none }\n";
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+  SdlHost host("vorlandine");
+  testing::internal::CaptureStderr();
+  host.tone(1000, 250);
+  const std::string first = testing::internal::GetCapturedStderr();
+  testing::internal::CaptureStderr();
+  host.tone(1000, 250);
+  host.tone(1000, 250);
+  const std::string later = testing::internal::GetCapturedStderr();
+  unsetenv("ALSA_CONFIG_PATH");
+  fs::remove(config);
+
+  ASSERT_NE(first, "") << "ALSA no longer complains here: the test needs another complaint";
+  EXPECT_EQ(later, "");
 }
 
 TEST(SdlHostWindow, WithoutADisplayOpenWindowGivesTheReason) {
