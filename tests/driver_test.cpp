@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "screen/headless_host.h"
+#include "tests/environment_guard.h"
 
 namespace {
 
@@ -112,25 +111,8 @@ TEST(Driver, VTypesOutTheListing) {
   EXPECT_FALSE(session.state.listingLines[0].empty());
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(Driver, RestartSkipsStartUpAndIntroAndKeepsTheLastScore) {
-  ScopedEnv processors("NUMBER_OF_PROCESSORS", "4");
+  test_environment::EnvironmentGuard processors("NUMBER_OF_PROCESSORS", "4");
   Session session;
   AppState& state = session.state;
   AppState atSecondRun;
@@ -143,7 +125,7 @@ TEST(Driver, RestartSkipsStartUpAndIntroAndKeepsTheLastScore) {
       for (const Text& label : state.scoreTable.labels) EXPECT_FALSE(label.empty());
       // Marks every reference row: a table filled afresh would lose the mark.
       for (int row = 1; row < 20; ++row) state.scoreTable.labels[row] += '*';
-      setenv("NUMBER_OF_PROCESSORS", "64", 1);
+      processors.set("64");
     } else {
       atSecondRun = state;
     }

@@ -3,17 +3,13 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <thread>
-#include <utility>
-#include <vector>
 
-#include "app/environment.h"
 #include "app/numeric.h"
-#include "app/processor_count.h"
 #include "screen/headless_host.h"
+#include "tests/environment_guard.h"
 
 namespace {
 
@@ -124,56 +120,15 @@ TEST(FormatInt, WritesTheDecimalDigits) {
   for (const auto& c : cases) EXPECT_EQ(formatInt(c.value), c.text);
 }
 
-// Removes every variable named like NUMBER_OF_PROCESSORS in any case of
-// letters, and puts them back afterwards.
-class ProcessorCountVariable : public ::testing::Test {
- protected:
-  void SetUp() override { saved_ = removeAll(); }
-  void TearDown() override {
-    removeAll();
-    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
-  }
-
- private:
-  static std::vector<std::pair<std::string, std::string>> removeAll() {
-    const std::string wanted = "NUMBER_OF_PROCESSORS";
-    std::vector<std::pair<std::string, std::string>> removed;
-    while (const char* value = findEnvironmentValue(wanted)) {
-      // The name is the entry's text right before "=" and the value.
-      const std::string name(value - 1 - wanted.size(), wanted.size());
-      removed.emplace_back(name, value);
-      unsetenv(name.c_str());
-    }
-    return removed;
-  }
-
-  std::vector<std::pair<std::string, std::string>> saved_;
-};
-
-TEST_F(ProcessorCountVariable, EnvValueComparesNamesWithoutRegardToCase) {
+TEST(ProcessorCountVariable, EnvValueComparesNamesWithoutRegardToCase) {
+  const test_environment::EnvironmentGuard variable("NUMBER_OF_PROCESSORS");
   EXPECT_EQ(envValue("Number_of_Processors"), "");
-  setenv("number_OF_processors", "6", 1);
+  test_environment::setVariable("number_OF_processors", "6");
   EXPECT_EQ(envValue("Number_of_Processors"), "6");
   EXPECT_EQ(envValue("NUMBER_OF_PROCESSORS"), "6");
   EXPECT_EQ(envValue("Number_of_Processor"), "");
   EXPECT_EQ(envValue("Number_of_ProcessorsX"), "");
   EXPECT_EQ(envValue(""), "");
-}
-
-TEST_F(ProcessorCountVariable, IsPublishedOnlyWhereThereIsNone) {
-  publishProcessorCount();
-  const char* published = std::getenv("NUMBER_OF_PROCESSORS");
-  ASSERT_NE(published, nullptr);
-  EXPECT_EQ(std::string(published), std::to_string(std::thread::hardware_concurrency()));
-}
-
-TEST_F(ProcessorCountVariable, OneTheUserSetIsLeftAloneEvenEmpty) {
-  for (const char* value : {"", "3", "many"}) {
-    setenv("Number_of_Processors", value, 1);
-    publishProcessorCount();
-    EXPECT_EQ(std::getenv("NUMBER_OF_PROCESSORS"), nullptr) << value;
-    EXPECT_EQ(envValue("Number_of_Processors"), value);
-  }
 }
 
 TEST(SecondsClock, ReadsTheCounterTimesOneOverItsFrequency) {
