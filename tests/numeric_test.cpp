@@ -10,6 +10,9 @@
 #include "app/numeric.h"
 #include "screen/headless_host.h"
 #include "tests/environment_guard.h"
+#if defined(__x86_64__) || defined(__i386__)
+#include "tests/x87_precision.h"
+#endif
 
 namespace {
 
@@ -37,6 +40,14 @@ TEST(ComputeIndexes, IndexIsTheFloorOfTheQuotientTimes500) {
     EXPECT_EQ(state.scoreTable.scores[0], c.index) << "T2 = " << c.T2;
   }
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+TEST(ComputeIndexes, HoldTheirPrecisionOnAThreadAtDoublePrecision) {
+  x87::DoublePrecisionScoring seen;
+  std::thread([&] { seen = x87::scoreAtDoublePrecision(); }).join();
+  x87::expectExtendedScoring(seen);
+}
+#endif
 
 TEST(ComputeIndexes, TheoreticalIndexRoundsTheCountTimesTheIndexTiesToEven) {
   const struct {
