@@ -8,8 +8,10 @@
 #
 # Usage: check_kernel_divide.sh LIBRARY_OR_OBJECT [OBJECT_NAME]
 #   OBJECT_NAME is the kernel's object, inside the library or the path
-#   itself; by default prime_kernel.cpp.o. Exits 77 (skipped) on a machine
-#   whose divide instructions it does not know.
+#   itself; by default prime_kernel.cpp.o (MinGW builds name it
+#   prime_kernel.cpp.obj). ELF and PE objects alike: Debian's objdump reads
+#   both. Exits 77 (skipped) on a machine whose divide instructions it does
+#   not know.
 set -euo pipefail
 
 binary=$1
