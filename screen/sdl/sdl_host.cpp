@@ -3,11 +3,9 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "screen/key_queue.h"
+#include "screen/program_thread.h"
 #include "screen/sdl/display_loss.h"
 #include "screen/sdl/quiet_stderr.h"
 #include "screen/sdl/sdl_keys.h"
@@ -51,35 +50,12 @@ std::string displayDrivers() {
   return desktopVideoDrivers(available, requestedDrivers(), waylandReachable);
 }
 
-// Set on the thread that run() starts for the program.
-thread_local bool onProgramThread = false;
-
 }  // namespace
 
-struct SdlHost::Impl {
-  // What the program thread asks of the window side, under `mutex`.
-  struct OpenRequest {
-    int width = 0;
-    int height = 0;
-    SharedFrame* frame = nullptr;
-    KeyQueue* keys = nullptr;
-    bool done = false;
-    bool opened = false;
-    std::string reason;
-  };
-
+struct SdlHost::Impl : WindowSide {
   std::string title;
   SleepPacer<> pacer;  // program thread only
-
-  std::mutex mutex;
-  std::condition_variable changed;
-  OpenRequest* openRequest = nullptr;
-  std::optional<int> exitCode;
-  bool programReturned = false;
-
-  std::thread program;
-  // The thread that serves the window: the one in run(), once it is called.
-  std::thread::id windowThread;
+  ProgramThread threads{*this};
 
   // Window side only.
   SDL_Window* window = nullptr;
@@ -98,36 +74,34 @@ struct SdlHost::Impl {
   bool audioStarted = false;
   bool lastToneFailed = false;
 
-  bool openOnThisThread(OpenRequest& request);
-  void serve();
+  bool openWindow(const WindowRequest& request, std::string& reason) override;
+  void serveWindow() override;
+  void closeWindow() override;
   void handle(const SDL_Event& event);
   void presentIfChanged();
   void show();
-  void shutDown();
-  void requestExit(int code, bool returned);
   SDL_AudioDeviceID openToneDevice(SDL_AudioSpec& obtained);
 };
 
-bool SdlHost::Impl::openOnThisThread(OpenRequest& request) {
+bool SdlHost::Impl::openWindow(const WindowRequest& request, std::string& reason) {
   if (window != nullptr) return true;
   const std::string drivers = displayDrivers();
   if (drivers.empty()) {
-    request.reason = !requestedDrivers().empty()
-                         ? "SDL_VIDEODRIVER names no driver for a window on a desktop"
-                         : "this build of SDL has no driver for a window on a desktop";
+    reason = !requestedDrivers().empty() ? "SDL_VIDEODRIVER names no driver for a window on a desktop"
+                                         : "this build of SDL has no driver for a window on a desktop";
     return false;
   }
   // Above the user's SDL_VIDEODRIVER, which the list has already taken into
   // account, so that it cannot bring in a driver that takes over the screen.
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    request.reason = std::string("no display found (") + SDL_GetError() + ")";
+    reason = std::string("no display found (") + SDL_GetError() + ")";
     return false;
   }
   window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
                             request.height, 0);
   if (window == nullptr) {
-    request.reason = SDL_GetError();
+    reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
@@ -140,36 +114,17 @@ bool SdlHost::Impl::openOnThisThread(OpenRequest& request) {
   return true;
 }
 
-void SdlHost::Impl::serve() {
-  for (;;) {
-    {
-      std::unique_lock lock(mutex);
-      if (window == nullptr)
-        changed.wait(lock, [&] { return exitCode.has_value() || openRequest != nullptr; });
-      if (exitCode) return;
-      if (openRequest != nullptr) {
-        OpenRequest& request = *openRequest;
-        openRequest = nullptr;
-        lock.unlock();
-        const bool opened = openOnThisThread(request);
-        lock.lock();
-        request.opened = opened;
-        request.done = true;
-        changed.notify_all();
-        continue;
-      }
-    }
-    // Polled rather than waited for: while SDL waits for events, any event
-    // another thread adds makes it wake itself by sending an event to the
-    // window over a second X connection, and one such event that reaches
-    // the server after the window is gone is an X error that Xlib reports
-    // when SDL closes that connection at the end, ending the process with
-    // code 1 instead of the program's own.
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
-    presentIfChanged();
-    SDL_Delay(kPollMs);
-  }
+void SdlHost::Impl::serveWindow() {
+  // Polled rather than waited for: while SDL waits for events, any event
+  // another thread adds makes it wake itself by sending an event to the
+  // window over a second X connection, and one such event that reaches
+  // the server after the window is gone is an X error that Xlib reports
+  // when SDL closes that connection at the end, ending the process with
+  // code 1 instead of the program's own.
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+  presentIfChanged();
+  SDL_Delay(kPollMs);
 }
 
 void SdlHost::Impl::handle(const SDL_Event& event) {
@@ -224,19 +179,10 @@ void SdlHost::Impl::show() {
   SDL_FreeSurface(source);
 }
 
-void SdlHost::Impl::shutDown() {
+void SdlHost::Impl::closeWindow() {
   if (window != nullptr) SDL_DestroyWindow(window);
   window = nullptr;
   SDL_Quit();
-}
-
-void SdlHost::Impl::requestExit(int code, bool returned) {
-  std::lock_guard lock(mutex);
-  if (exitCode) return;
-  exitCode = code;
-  programReturned = returned;
-  // The window side looks every kPollMs.
-  changed.notify_all();
 }
 
 SDL_AudioDeviceID SdlHost::Impl::openToneDevice(SDL_AudioSpec& obtained) {
@@ -276,55 +222,12 @@ SdlHost::SdlHost(const std::string& programPath) : impl_(std::make_unique<Impl>(
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-SdlHost::~SdlHost() { impl_->shutDown(); }
+SdlHost::~SdlHost() { impl_->closeWindow(); }
 
-int SdlHost::run(std::function<void()> program) {
-  impl_->windowThread = std::this_thread::get_id();
-  impl_->program = std::thread([this, program = std::move(program)] {
-    onProgramThread = true;
-    int code = 0;
-    try {
-      program();
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "vorlandine: %s\n", error.what());
-      code = 1;
-    } catch (...) {
-      std::fprintf(stderr, "vorlandine: unexpected failure\n");
-      code = 1;
-    }
-    impl_->requestExit(code, true);
-  });
-  impl_->serve();
-  impl_->shutDown();
-  std::unique_lock lock(impl_->mutex);
-  const int code = *impl_->exitCode;
-  if (impl_->programReturned) {
-    lock.unlock();
-    impl_->program.join();
-    return code;
-  }
-  // The program thread is parked in exitProcess for good; it holds no lock
-  // and touches nothing while the process ends around it.
-  std::fflush(nullptr);
-  std::exit(code);
-}
+int SdlHost::run(std::function<void()> program) { return impl_->threads.run(std::move(program)); }
 
 bool SdlHost::openWindow(int width, int height, SharedFrame& frame, KeyQueue& keys, std::string& reason) {
-  Impl::OpenRequest request;
-  request.width = width;
-  request.height = height;
-  request.frame = &frame;
-  request.keys = &keys;
-  if (impl_->windowThread == std::thread::id{} || impl_->windowThread == std::this_thread::get_id()) {
-    request.opened = impl_->openOnThisThread(request);
-  } else {
-    std::unique_lock lock(impl_->mutex);
-    impl_->openRequest = &request;
-    impl_->changed.notify_all();
-    impl_->changed.wait(lock, [&] { return request.done; });
-  }
-  reason = request.reason;
-  return request.opened;
+  return impl_->threads.openWindow({width, height, &frame, &keys}, reason);
 }
 
 void SdlHost::sleepMs(int ms) {
@@ -364,12 +267,4 @@ std::int64_t SdlHost::counterValue() { return static_cast<std::int64_t>(SDL_GetP
 
 std::uint32_t SdlHost::tickCountMs() { return static_cast<std::uint32_t>(SDL_GetTicks64()); }
 
-void SdlHost::exitProcess(int code) {
-  if (onProgramThread) {
-    impl_->requestExit(code, false);
-    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
-  }
-  impl_->shutDown();
-  std::fflush(nullptr);
-  std::exit(code);
-}
+void SdlHost::exitProcess(int code) { impl_->threads.exitProcess(code); }

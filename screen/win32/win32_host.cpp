@@ -5,17 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
-#include <mutex>
-#include <optional>
-#include <thread>
 #include <vector>
 
 #include "screen/key_queue.h"
+#include "screen/program_thread.h"
 #include "screen/shared_frame.h"
 #include "screen/sleep_pacer.h"
 #include "screen/tone_samples.h"
@@ -39,9 +33,6 @@ constexpr int kToneGraceMs = 1000;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr wchar_t kWindowClass[] = L"VorlandineWindow";
 constexpr UINT kBaseDpi = 96;
-
-// Set on the thread that run() starts for the program.
-thread_local bool onProgramThread = false;
 
 std::wstring exeTitle() {
   std::wstring path(MAX_PATH, L'\0');
@@ -120,32 +111,10 @@ FrameBitmapInfo frameBitmapInfo(int width, int height) {
 
 }  // namespace
 
-struct Win32Host::Impl {
-  // What the program thread asks of the window side, under `mutex`.
-  struct OpenRequest {
-    int width = 0;
-    int height = 0;
-    SharedFrame* frame = nullptr;
-    KeyQueue* keys = nullptr;
-    bool done = false;
-    bool opened = false;
-    std::string reason;
-  };
-
+struct Win32Host::Impl : WindowSide {
   std::wstring title = exeTitle();
   SleepPacer<> pacer;  // program thread only
-
-  std::mutex mutex;
-  std::condition_variable changed;
-  OpenRequest* openRequest = nullptr;
-  std::optional<int> exitCode;
-  bool programReturned = false;
-  // Wakes the window side's wait for messages when the program asks for
-  // something.
-  HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-
-  std::thread program;
-  DWORD windowThread = 0;  // the thread in run(), once it is called
+  ProgramThread threads{*this};
   bool timerPeriodSet = false;
 
   // Window side only.
@@ -157,14 +126,13 @@ struct Win32Host::Impl {
   Clock::time_point lastPresent;
   int scale = 1;
 
-  bool openOnThisThread(OpenRequest& request);
-  void serve();
+  bool openWindow(const WindowRequest& request, std::string& reason) override;
+  void serveWindow() override;
+  void closeWindow() override;
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void presentIfChanged();
   void paint(HDC dc);
   void fitClientArea();
-  void shutDown();
-  void requestExit(int code, bool returned);
 
   static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 };
@@ -179,7 +147,7 @@ LRESULT CALLBACK Win32Host::Impl::windowProcedure(HWND window, UINT message, WPA
   return impl->handle(message, wParam, lParam);
 }
 
-bool Win32Host::Impl::openOnThisThread(OpenRequest& request) {
+bool Win32Host::Impl::openWindow(const WindowRequest& request, std::string& reason) {
   if (window != nullptr) return true;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
@@ -190,7 +158,7 @@ bool Win32Host::Impl::openOnThisThread(OpenRequest& request) {
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   windowClass.lpszClassName = kWindowClass;
   if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    request.reason = errorText("cannot register the window class");
+    reason = errorText("cannot register the window class");
     return false;
   }
   frame = request.frame;
@@ -203,7 +171,7 @@ bool Win32Host::Impl::openOnThisThread(OpenRequest& request) {
   const HWND created = CreateWindowExW(0, kWindowClass, title.c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                                        size.cx, size.cy, nullptr, nullptr, instance, this);
   if (created == nullptr) {
-    request.reason = errorText("cannot create the window");
+    reason = errorText("cannot create the window");
     return false;
   }
   window = created;
@@ -231,31 +199,14 @@ void Win32Host::Impl::fitClientArea() {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32Host::Impl::serve() {
-  for (;;) {
-    {
-      std::unique_lock lock(mutex);
-      if (exitCode) return;
-      if (openRequest != nullptr) {
-        OpenRequest& request = *openRequest;
-        openRequest = nullptr;
-        lock.unlock();
-        const bool opened = openOnThisThread(request);
-        lock.lock();
-        request.opened = opened;
-        request.done = true;
-        changed.notify_all();
-        continue;
-      }
-    }
-    MsgWaitForMultipleObjects(1, &wake, FALSE, window != nullptr ? kPollMs : INFINITE, QS_ALLINPUT);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    if (window != nullptr) presentIfChanged();
+void Win32Host::Impl::serveWindow() {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
   }
+  presentIfChanged();
 }
 
 LRESULT Win32Host::Impl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -340,7 +291,7 @@ void Win32Host::Impl::paint(HDC dc) {
                 reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
 }
 
-void Win32Host::Impl::shutDown() {
+void Win32Host::Impl::closeWindow() {
   if (window != nullptr) {
     const HWND closing = window;
     window = nullptr;
@@ -352,72 +303,21 @@ void Win32Host::Impl::shutDown() {
   }
 }
 
-void Win32Host::Impl::requestExit(int code, bool returned) {
-  std::lock_guard lock(mutex);
-  if (exitCode) return;
-  exitCode = code;
-  programReturned = returned;
-  SetEvent(wake);
-}
-
 Win32Host::Win32Host() : impl_(std::make_unique<Impl>()) {}
 
-Win32Host::~Win32Host() {
-  impl_->shutDown();
-  if (impl_->wake != nullptr) CloseHandle(impl_->wake);
-}
+Win32Host::~Win32Host() { impl_->closeWindow(); }
 
 int Win32Host::scaleForDpi(unsigned dpi) { return std::max(1, static_cast<int>(dpi / kBaseDpi)); }
 
 int Win32Host::run(std::function<void()> program) {
-  impl_->windowThread = GetCurrentThreadId();
-  // Sleep's granularity is the system timer's period, 15.6 ms by default.
+  // Sleep's granularity is the system timer's period, 15.6 ms by default;
+  // closeWindow sets it back.
   impl_->timerPeriodSet = timeBeginPeriod(1) == TIMERR_NOERROR;
-  impl_->program = std::thread([this, program = std::move(program)] {
-    onProgramThread = true;
-    int code = 0;
-    try {
-      program();
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "vorlandine: %s\n", error.what());
-      code = 1;
-    } catch (...) {
-      std::fprintf(stderr, "vorlandine: unexpected failure\n");
-      code = 1;
-    }
-    impl_->requestExit(code, true);
-  });
-  impl_->serve();
-  impl_->shutDown();
-  std::unique_lock lock(impl_->mutex);
-  const int code = *impl_->exitCode;
-  if (impl_->programReturned) {
-    lock.unlock();
-    impl_->program.join();
-    return code;
-  }
-  // The program thread is parked in exitProcess for good; it holds no lock
-  // and touches nothing while the process ends around it.
-  std::fflush(nullptr);
-  std::exit(code);
+  return impl_->threads.run(std::move(program));
 }
 
 bool Win32Host::openWindow(int width, int height, SharedFrame& frame, KeyQueue& keys, std::string& reason) {
-  Impl::OpenRequest request;
-  request.width = width;
-  request.height = height;
-  request.frame = &frame;
-  request.keys = &keys;
-  if (impl_->windowThread == 0 || impl_->windowThread == GetCurrentThreadId()) {
-    request.opened = impl_->openOnThisThread(request);
-  } else {
-    std::unique_lock lock(impl_->mutex);
-    impl_->openRequest = &request;
-    SetEvent(impl_->wake);
-    impl_->changed.wait(lock, [&] { return request.done; });
-  }
-  reason = request.reason;
-  return request.opened;
+  return impl_->threads.openWindow({width, height, &frame, &keys}, reason);
 }
 
 void Win32Host::sleepMs(int ms) {
@@ -486,12 +386,4 @@ std::int64_t Win32Host::counterValue() {
 
 std::uint32_t Win32Host::tickCountMs() { return GetTickCount(); }
 
-void Win32Host::exitProcess(int code) {
-  if (onProgramThread) {
-    impl_->requestExit(code, false);
-    for (;;) Sleep(INFINITE);
-  }
-  impl_->shutDown();
-  std::fflush(nullptr);
-  std::exit(code);
-}
+void Win32Host::exitProcess(int code) { impl_->threads.exitProcess(code); }
