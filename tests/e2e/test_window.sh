@@ -29,69 +29,23 @@ pixels=(
   "1023 599 0xFFFAFA64 bottom-right cell, last pixel of the window"
   "1015 599 0xFF000000 left of the bottom-right cell"
 )
-for entry in "${pixels[@]}"; do
-  read -r x y colour what <<<"$entry"
-  e2e_expect_pixel "$shot" "$x" "$y" "$colour" "$what"
-done
+e2e_expect_pixels "$shot" "${pixels[@]}"
 
-# keysym code: a character as its code page 437 byte, Ctrl with a letter as
-# 1 to 26, a key without a character as 255 + 256 x its scan code.
-keys=(
-  "a 97"
-  "shift+a 65"
-  "space 32"
-  "eacute 130"
-  "Return 13"
-  "KP_Enter 13"
-  "Escape 27"
-  "BackSpace 8"
-  "Tab 9"
-  "ctrl+a 1"
-  "ctrl+shift+q 17"
-  "ctrl+z 26"
-  "ctrl+i 9"
-  "Up $((255 + 256 * 72))"
-  "Right $((255 + 256 * 77))"
-  "Next $((255 + 256 * 81))"
-  "Delete $((255 + 256 * 83))"
-  "F1 $((255 + 256 * 59))"
-  "F12 $((255 + 256 * 134))"
-)
-expected=()
-for entry in "${keys[@]}"; do
-  read -r keysym code <<<"$entry"
-  e2e_key "$keysym"
-  expected+=("key $code")
-done
+e2e_probe_type "${E2E_COMMON_KEYS[@]}"
 e2e_wait_output "key $((255 + 256 * 134))" 10
 # The probe paints a band in red after the first key, in blue after the
 # second, and so on; the window shows it without any call from the program.
 e2e_wait_pixel 0 232 0xFFFF0000 10
 
 e2e_close_request
-expected+=("key $((255 + 256 * 107))")
+E2E_KEYS_GIVEN+=("key $((255 + 256 * 107))")
 e2e_wait_output "key $((255 + 256 * 107))" 10
 e2e_window_open || e2e_fail "the window closed on the close request"
 e2e_wait_pixel 0 232 0xFF0000FF 10
-e2e_key b
-expected+=("key 98")
+e2e_probe_type "b 98"
 e2e_wait_output "key 98$" 10
 e2e_wait_pixel 0 232 0xFFFF0000 10
-diff <(printf '%s\n' "${expected[@]}") "$PROGRAM_OUT" >"$E2E_DIR/keys.diff" ||
-  e2e_fail "the key codes read differ from those typed (expected < > read): $(cat "$E2E_DIR/keys.diff")"
+e2e_probe_expect_given
 
 # A held key repeats at the system's rate.
-typed=${#expected[@]}
-timeout 5 xdotool keydown Right
-deadline=$(($(_e2e_now_ms) + 10000))
-until [[ $(wc -l <"$PROGRAM_OUT") -ge $((typed + 3)) ]]; do
-  [[ $(_e2e_now_ms) -lt $deadline ]] || e2e_fail "a held Right key did not repeat"
-  sleep 0.05
-done
-timeout 5 xdotool keyup Right
-e2e_key q
-e2e_wait_output "key 113" 10
-code=$(e2e_wait_exit 10)
-[[ $code == 0 ]] || e2e_fail "the probe ended with $code after q, expected 0"
-others=$(tail -n +$((typed + 1)) "$PROGRAM_OUT" | grep -vc "^key $((255 + 256 * 77))$") || true
-[[ $others == 1 ]] || e2e_fail "besides q, a held Right key queued other codes: $(tail -n +$((typed + 1)) "$PROGRAM_OUT")"
+e2e_probe_hold_then_quit Right $((255 + 256 * 77))
