@@ -364,22 +364,15 @@ e2e_probe_type() {
   done
 }
 
-# e2e_probe_wait_given TIMEOUT_S: waits until the probe has read as many
-# keys as E2E_KEYS_GIVEN holds; fails after the timeout.
-e2e_probe_wait_given() {
-  local timeout_s=$1 deadline
-  deadline=$(($(_e2e_now_ms) + timeout_s * 1000))
-  until [[ $(e2e_output | wc -l) -ge ${#E2E_KEYS_GIVEN[@]} ]]; do
-    [[ $(_e2e_now_ms) -lt $deadline ]] ||
-      e2e_fail "the probe read $(e2e_output | wc -l) keys of ${#E2E_KEYS_GIVEN[@]} in ${timeout_s} s"
+# e2e_probe_expect_given: fails unless the probe reads exactly the keys of
+# E2E_KEYS_GIVEN, in that order, each once: waits up to 10 s for as many
+# lines, then compares them.
+e2e_probe_expect_given() {
+  local deadline
+  deadline=$(($(_e2e_now_ms) + 10000))
+  while [[ $(e2e_output | wc -l) -lt ${#E2E_KEYS_GIVEN[@]} && $(_e2e_now_ms) -lt $deadline ]]; do
     sleep 0.05
   done
-}
-
-# e2e_probe_expect_given: fails unless the probe reads exactly the keys of
-# E2E_KEYS_GIVEN, in that order, each once, within 10 s.
-e2e_probe_expect_given() {
-  e2e_probe_wait_given 10
   diff <(printf '%s\n' "${E2E_KEYS_GIVEN[@]}") <(e2e_output) >"$E2E_DIR/keys.diff" ||
     e2e_fail "the key codes read differ from those given (expected < > read): $(cat "$E2E_DIR/keys.diff")"
 }
