@@ -1,11 +1,16 @@
 // A stand-in program for the window's end-to-end tests: the real host and
 // screen with a picture of known colours, each key code echoed to stdout as
 // "key <code>", a band that changes colour with every key, and "q" to end.
+// The same probe serves the Linux window and the Windows one.
 #include <array>
 #include <cstdio>
 
 #include "screen/screen.h"
+#ifdef _WIN32
+#include "screen/win32/win32_host.h"
+#else
 #include "screen/sdl/sdl_host.h"
+#endif
 
 namespace {
 
@@ -30,8 +35,12 @@ void drawPicture(Screen& screen) {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int, [[maybe_unused]] char** argv) {
+#ifdef _WIN32
+  Win32Host host;
+#else
   SdlHost host(argv[0]);
+#endif
   Screen screen(host);
   return host.run([&] {
     screen.openScreen(1024, 600, 16);
