@@ -10,7 +10,11 @@
 # a shared machine disturbs far less. Run by hand:
 #   bench/windows/kernel_vs_linux.sh [PAIRS] [LINUX_BUILD] [WINDOWS_BUILD]
 # with bench_kernel_index built in both (by default build/gcc and
-# build/windows-bench); the exe runs through tools/wine_run.sh. The load
+# build/windows-bench); the exe runs through tools/wine_run.sh in a Wine
+# prefix of the benchmark's own (WINEPREFIX, by default wineprefix in the
+# Windows build folder), whose Wine session is started once and kept up
+# until the end: Wine starts its service processes with a session, and
+# their start-up would otherwise run beside every Windows run. The load
 # average before and after is printed too: on a shared machine the elapsed
 # figures mean something only when it stays low.
 set -euo pipefail
@@ -21,6 +25,7 @@ windows=${3:-$root/build/windows-bench}/bench_kernel_index.exe
 for program in "$linux" "$windows"; do
   [[ -f $program ]] || { echo "kernel_vs_linux: $program is not built" >&2; exit 1; }
 done
+export WINEPREFIX=${WINEPREFIX:-$(cd "$(dirname "$windows")" && pwd)/wineprefix}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -59,6 +64,14 @@ describe() {
   medianIndex[$1]=$index
   medianCpu[$1]=$cpu
 }
+
+# A run of no kernel runs makes the prefix when it is missing; once that
+# session has ended, a session that stays up is started and warmed.
+"$root/tools/wine_run.sh" "$windows" 0
+wineserver -w
+wineserver -p
+trap 'wineserver -k; rm -rf "$work"' EXIT
+"$root/tools/wine_run.sh" "$windows" 0
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for ((pair = 1; pair <= pairs; pair++)); do
