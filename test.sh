@@ -30,7 +30,7 @@ ctest --test-dir build/gcc --output-on-failure -j "$jobs"
 
 step "Windows (MinGW-w64, under Wine): unit tests, the kernel's divide check, end to end"
 cmake -S . -B build/windows --toolchain cmake/toolchains/mingw-w64-x86_64.cmake \
-  -DVORLANDINE_WERROR=$werror -DVORLANDINE_BENCH=OFF >/dev/null
+  -DVORLANDINE_WERROR=$werror >/dev/null
 cmake --build build/windows -j "$jobs"
 ctest --test-dir build/windows --output-on-failure -j "$jobs"
 

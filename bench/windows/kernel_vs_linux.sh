@@ -10,7 +10,7 @@
 # a shared machine disturbs far less. Run by hand:
 #   bench/windows/kernel_vs_linux.sh [PAIRS] [LINUX_BUILD] [WINDOWS_BUILD]
 # with bench_kernel_index built in both (by default build/gcc and
-# build/windows-bench); the exe runs through tools/wine_run.sh in a Wine
+# build/windows, as test.sh makes them); the exe runs through tools/wine_run.sh in a Wine
 # prefix of the benchmark's own (WINEPREFIX, by default wineprefix in the
 # Windows build folder), whose Wine session is started once and kept up
 # until the end: Wine starts its service processes with a session, and
@@ -21,7 +21,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 pairs=${1:-10}
 linux=${2:-$root/build/gcc}/bench_kernel_index
-windows=${3:-$root/build/windows-bench}/bench_kernel_index.exe
+windows=${3:-$root/build/windows}/bench_kernel_index.exe
 for program in "$linux" "$windows"; do
   [[ -f $program ]] || { echo "kernel_vs_linux: $program is not built" >&2; exit 1; }
 done
