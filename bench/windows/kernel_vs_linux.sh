@@ -10,9 +10,9 @@
 # a shared machine disturbs far less. Run by hand:
 #   bench/windows/kernel_vs_linux.sh [PAIRS] [LINUX_BUILD] [WINDOWS_BUILD]
 # with bench_kernel_index built in both (by default build/gcc and
-# build/windows, as test.sh makes them); the exe runs through tools/wine_run.sh in a Wine
-# prefix of the benchmark's own (WINEPREFIX, by default wineprefix in the
-# Windows build folder), whose Wine session is started once and kept up
+# build/windows, as test.sh makes them); the exe runs through
+# tools/wine_run.sh in the Wine prefix WINEPREFIX (by default wineprefix in
+# the Windows build folder), whose Wine session is started once and kept up
 # until the end: Wine starts its service processes with a session, and
 # their start-up would otherwise run beside every Windows run. The load
 # average before and after is printed too: on a shared machine the elapsed
