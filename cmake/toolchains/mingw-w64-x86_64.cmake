@@ -20,6 +20,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Everything the compiler brings (libgcc, libstdc++, winpthreads) is linked
 # in, so that an exe needs only the DLLs that every Windows has.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# A release exe carries no symbol table: a third of the size.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
 # ctest runs the built programs through Wine, in a Wine prefix of the build's
 # own.
