@@ -61,15 +61,91 @@ wine_start() {
   E2E_WINDOW_CLASS=$(basename "$1")
   local E2E_WINDOW_TIMEOUT_S=120
   e2e_start "$@"
+  [[ -z $_LINUX_WINDOW_ID ]] || _expect_clear_of_linux
 }
 
-# expect_same_picture SHOWN EXPECTED SCALE WHAT: fails the test unless the
-# screenshot SHOWN is the screenshot EXPECTED enlarged SCALE times by
-# repeating pixels, pixel for pixel at 5-6-5 precision.
+# The Linux program can run beside the exe on the same display, to show the
+# pictures the exe must show. linux_start starts it like e2e_start, with its
+# stdout and stderr in $E2E_DIR/linux/, and moves its window to the bottom
+# left corner of the screen, clear of the exe's, which Wine puts near the
+# top left corner: a screenshot reads a window's pixels from the screen, so
+# windows must not hide each other. Give the Xvfb room for both, one above
+# the other (e2e_start_xvfb 1280x1300x24). Then wine_start starts the exe as
+# the test's program, and fails if its window overlaps the Linux program's.
+# Type into the Linux program before the exe starts or after it ends: Wine
+# gives its window the keyboard back only when a window manager asks it to
+# (WM_TAKE_FOCUS), and the test's Xvfb has none. The Linux program is ended
+# with the test if it is still running.
+_LINUX_DIR=$E2E_DIR/linux
+_LINUX_PID=
+_LINUX_WINDOW_ID=
+_LINUX_EXIT_FILE=
+_LINUX_WATCHER_PID=
+
+linux_start() {
+  mkdir -p "$_LINUX_DIR"
+  # e2e_start keeps the program's files in E2E_DIR and sets these.
+  local E2E_DIR=$_LINUX_DIR PROGRAM_PID='' WINDOW_ID='' _E2E_EXIT_FILE='' _E2E_WATCHER_PID=''
+  local PROGRAM_OUT=$_LINUX_DIR/program.out PROGRAM_ERR=$_LINUX_DIR/program.err
+  e2e_start "$LINUX_PROGRAM"
+  _LINUX_PID=$PROGRAM_PID
+  _LINUX_WINDOW_ID=$WINDOW_ID
+  _LINUX_EXIT_FILE=$_E2E_EXIT_FILE
+  _LINUX_WATCHER_PID=$_E2E_WATCHER_PID
+  e2e_at_exit _linux_stop
+  local screen_height window_height
+  screen_height=$(_window_box root | cut -d ' ' -f 4)
+  window_height=$(_window_box "$WINDOW_ID" | cut -d ' ' -f 4)
+  timeout 5 xdotool windowmove --sync "$WINDOW_ID" 0 $((screen_height - window_height)) ||
+    e2e_fail "cannot move the Linux program's window to the bottom of the screen"
+}
+
+# on_linux COMMAND [ARGUMENTS...]: runs a function of this library that acts
+# on the test's program (e2e_wait_pixel, e2e_screenshot, e2e_key,
+# e2e_wait_exit, ...) on the Linux program started by linux_start instead.
+on_linux() {
+  [[ -n $_LINUX_WINDOW_ID ]] || e2e_fail "on_linux: the Linux program was not started"
+  local WINDOW_ID=$_LINUX_WINDOW_ID _E2E_EXIT_FILE=$_LINUX_EXIT_FILE
+  local PROGRAM_OUT=$_LINUX_DIR/program.out PROGRAM_ERR=$_LINUX_DIR/program.err
+  "$@"
+}
+
+_linux_stop() {
+  _e2e_stop "$_LINUX_PID"
+  wait "$_LINUX_WATCHER_PID" 2>/dev/null
+}
+
+# _window_box WINDOW|root: the window's "x y width height" on the screen.
+_window_box() {
+  local window=(-id "$1")
+  [[ $1 != root ]] || window=(-root)
+  timeout 5 xwininfo "${window[@]}" | awk '
+    /Absolute upper-left X:/ { x = $NF }
+    /Absolute upper-left Y:/ { y = $NF }
+    /^ *Width:/ { w = $NF }
+    /^ *Height:/ { h = $NF }
+    END { print x, y, w, h }'
+}
+
+_expect_clear_of_linux() {
+  local x y w h lx ly lw lh
+  read -r x y w h < <(_window_box "$WINDOW_ID")
+  read -r lx ly lw lh < <(_window_box "$_LINUX_WINDOW_ID")
+  ((x + w <= lx || lx + lw <= x || y + h <= ly || ly + lh <= y)) ||
+    e2e_fail "the exe's window (${w}x$h at $x,$y) overlaps the Linux program's (${lw}x$lh at $lx,$ly): give the Xvfb more room"
+}
+
+# expect_same_picture SHOWN EXPECTED SCALE WHAT [X1,Y1,X2,Y2...]: fails the
+# test unless the screenshot SHOWN is the screenshot EXPECTED enlarged SCALE
+# times by repeating pixels, pixel for pixel at 5-6-5 precision, except in
+# the rectangles given (frame pixels, both corners included).
 expect_same_picture() {
-  local shown=$1 expected=$2 scale=$3 what=$4 shown_rgb expected_rgb report
+  local shown=$1 expected=$2 scale=$3 what=$4 shown_rgb expected_rgb report rectangle
+  shift 4
+  local ignored=()
+  for rectangle; do ignored+=(--ignore "$rectangle"); done
   shown_rgb=$(_e2e_rgb "$shown")
   expected_rgb=$(_e2e_rgb "$expected")
-  report=$(python3 "$_WINE_HERE/same_picture.py" "$shown_rgb" "$expected_rgb" 1024 "$scale" 2>&1) ||
+  report=$(python3 "$_WINE_HERE/same_picture.py" "$shown_rgb" "$expected_rgb" 1024 "$scale" "${ignored[@]}" 2>&1) ||
     e2e_fail "$what: $report (see $shown and $expected)"
 }
