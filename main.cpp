@@ -2,6 +2,7 @@
 // window is SDL2's on Linux and the native Win32 one on Windows, where the
 // system publishes the processor count itself.
 #include "app/driver.h"
+#include "app/host_counter.h"
 #include "app/numeric.h"
 #ifdef _WIN32
 #include "screen/win32/win32_host.h"
@@ -18,7 +19,8 @@ int main(int, [[maybe_unused]] char** argv) {
   SdlHost host(argv[0]);
 #endif
   Screen screen(host);
-  SecondsClock clock(host);
+  HostCounter counter(host);
+  SecondsClock clock(counter);
   AppState state;
   return host.run([&] {
     runVorlandine(screen, state, [&](std::vector<std::int32_t>& P) { return runPrimeKernel(clock, P); });

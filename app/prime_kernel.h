@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/numeric.h"
+#include "app/scoring.h"
 
 struct KernelResult {
   double T2;         // elapsed seconds of the measured work

@@ -40,7 +40,7 @@ constexpr std::array<BuiltInRow, 20> builtInRows{{
 
 void fillScoreTable(ScoreTable& table) {
   for (std::size_t row = 0; row < builtInRows.size(); ++row) {
-    table.labels[row] = Text(builtInRows[row].label);
+    table.labels[row] = std::string(builtInRows[row].label);
     table.scores[row] = builtInRows[row].score;
   }
 }

@@ -5,15 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/score_table.h"
 #include "screen/screen.h"
-
-// The built-in reference results: row 0 is this processor, rows 1 to 19 the
-// reference processors. Labels and scores are parallel arrays; any reordering
-// moves a label and its score together.
-struct ScoreTable {
-  std::array<Text, 20> labels;
-  std::array<std::int32_t, 20> scores{};
-};
 
 // The banner bitmap: 10 rows of 72 cells. "Q" is a lit cell (glyph 219), "T"
 // the band (glyph 176), anything else a dark cell (a space).

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/host_counter.h"
 #include "app/numeric.h"
 #include "app/prime_kernel.h"
 #include "app/prime_kernel_phases.h"
@@ -84,7 +85,8 @@ std::uint64_t divideFloor(const std::int32_t* P, std::int32_t J) {
 
 void KernelAgainstDivideFloor(benchmark::State& state) {
   SteadyClockHost host;
-  SecondsClock clock(host);
+  HostCounter counter(host);
+  SecondsClock clock(counter);
   std::int32_t J = 0;
   const std::vector<std::int32_t> divisors = phaseOneTable(J);
   std::vector<std::int32_t> P;

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "app/host_counter.h"
 #include "app/numeric.h"
 #include "screen/headless_host.h"
 #include "tests/environment_guard.h"
@@ -144,7 +145,8 @@ TEST(ProcessorCountVariable, EnvValueComparesNamesWithoutRegardToCase) {
 
 TEST(SecondsClock, ReadsTheCounterTimesOneOverItsFrequency) {
   HeadlessHost host;
-  SecondsClock clock(host);
+  HostCounter counter(host);
+  SecondsClock clock(counter);
   const double start = clock.clockSeconds();
   host.sleepMs(1500);
   EXPECT_DOUBLE_EQ(clock.clockSeconds() - start, 1.5);
@@ -154,7 +156,8 @@ TEST(SecondsClock, FallsBackToTheMillisecondTickCount) {
   HeadlessHost host;
   host.disableCounter();
   host.setVirtualLimitMs(std::int64_t{1} << 40);
-  SecondsClock clock(host);
+  HostCounter counter(host);
+  SecondsClock clock(counter);
   host.sleepMs(250);
   EXPECT_DOUBLE_EQ(clock.clockSeconds(), 0.25);
   // The 32-bit tick count wraps after 2^32 ms; nothing corrects for it.
@@ -165,7 +168,8 @@ TEST(SecondsClock, FallsBackToTheMillisecondTickCount) {
 TEST(SecondsClock, AsksForTheFrequencyOnlyOnce) {
   HeadlessHost host;
   host.setVirtualLimitMs(std::int64_t{1} << 40);
-  SecondsClock clock(host);
+  HostCounter counter(host);
+  SecondsClock clock(counter);
   clock.clockSeconds();
   host.disableCounter();
   for (int i = 0; i < 4; ++i) host.sleepMs(1 << 30);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/host_counter.h"
 #include "app/prime_kernel.h"
 #include "app/prime_kernel_phases.h"
 #include "screen/headless_host.h"
@@ -59,7 +60,8 @@ TEST(PrimeKernel, PhasesDoExactlyTheDescribedWork) {
 
 TEST(PrimeKernel, ARunCountsAMillionPrimesInAFreshTable) {
   HeadlessHost host;
-  SecondsClock clock(host);
+  HostCounter counter(host);
+  SecondsClock clock(counter);
   std::vector<std::int32_t> P(10, -1);
   const KernelResult result = runPrimeKernel(clock, P);
   EXPECT_EQ(result.TP, 1'000'000);

@@ -12,7 +12,7 @@ TEST(ScoreTable, IsFilledWithTheBuiltInRowsInOrder) {
   ScoreTable table;
   table.labels.fill("stale");
   fillScoreTable(table);
-  for (const Text& label : table.labels) {
+  for (const std::string& label : table.labels) {
     EXPECT_EQ(label.size(), 42u) << label;
     EXPECT_EQ(label.back(), ':') << label;
   }

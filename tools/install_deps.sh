@@ -4,8 +4,8 @@
 # building and running every test ("test").
 set -euo pipefail
 
-run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev)
-windows_packages=(cmake make g++-mingw-w64-x86-64-posix)
+run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev)
+windows_packages=(cmake make g++-mingw-w64-x86-64-posix libcli11-dev nlohmann-json3-dev)
 test_packages=("${run_packages[@]}" "${windows_packages[@]}" clang libclang-rt-14-dev binutils python3
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   xvfb xauth xdotool imagemagick x11-utils libx11-dev wine wine64)

@@ -22,6 +22,7 @@
 #include <ctime>
 #endif
 
+#include "app/host_counter.h"
 #include "app/numeric.h"
 #include "app/prime_kernel.h"
 #include "app/state.h"
@@ -53,7 +54,8 @@ double threadCpuSeconds() {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 1;
   ProgramHost host(argv[0]);
-  SecondsClock clock(host);
+  HostCounter counter(host);
+  SecondsClock clock(counter);
   bool allCounted = true;
   const int code = host.run([&] {
     std::vector<std::int32_t> P;
