@@ -1,0 +1,80 @@
+#pragma once
+
+// The measurement of the command-line program: the kernel timed on one
+// thread, or on many at once, and its work checked. A measurement whose
+// work was wrong carries no score.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/counter.h"
+#include "app/prime_kernel.h"
+
+// The timed work, injectable so tests can pass a stand-in kernel. It must
+// leave P as the kernel's phase one does (cli/work_check.h). Called from
+// several threads at once by measureThreads.
+using Kernel = std::function<KernelResult(SecondsClock& clock, std::vector<std::int32_t>& P)>;
+
+// The system's clocks for the command line: the high-resolution monotonic
+// counter (std::chrono::steady_clock, QueryPerformanceCounter-based on
+// Windows) in nanoseconds, and its milliseconds as the tick count. Keeps no
+// state, so any number of threads may read it at once.
+class SystemCounter : public Counter {
+ public:
+  // Always true, with 1,000,000,000 counts per second.
+  bool counterFrequency(std::int64_t& perSecond) override;
+  std::int64_t counterValue() override;
+  std::uint32_t tickCountMs() override;
+};
+
+// One thread's own kernel time and its index, floor((1 / T2) x 500).
+struct ThreadResult {
+  double T2;
+  std::int32_t index;
+};
+
+struct Measurement {
+  // Single: the kernel's T2. Threads: seconds from the common start to the
+  // end of the last thread.
+  double T2 = 0;
+  // Single: floor((1 / T2) x 500) via scoreIndexes. Threads:
+  // multithreadIndex(N, T2).
+  std::int32_t index = 0;
+  // TP: of every thread when all were right, else of the thread named in
+  // `problem`.
+  std::int64_t primes = 0;
+  // One per thread, in thread order; empty for a single-thread measurement.
+  std::vector<ThreadResult> threads;
+  // Every thread was bound to a processor of its own.
+  bool pinned = false;
+  // "" when the work was right. Otherwise one line saying what was wrong
+  // (see workProblem; a thread's problem starts "thread <i>: ", threads
+  // counted from 1), and T2, index and threads are left empty so that no
+  // score can come from it.
+  std::string problem;
+};
+
+// One kernel on the calling thread, timed by a SecondsClock on `counter`
+// that the kernel's first reading calibrates.
+Measurement measureSingle(const Kernel& kernel, Counter& counter);
+
+// N = threadCount kernels at once (1 to 1024; the caller checks the range),
+// one per thread, each with its own SecondsClock on `counter` and its own
+// prime table. Every thread is set up (clock calibrated, bound to its
+// processor when processorsForThreads finds enough) and waits, without
+// spinning, until all are ready; the calling thread then reads the common
+// start and releases them together, and does nothing but wait for them until
+// the last has ended. Each thread reads its end right after its kernel
+// returns. When the system cannot start a thread, the ones started are let
+// go without running the kernel and `problem` says so.
+Measurement measureThreads(const Kernel& kernel, Counter& counter, int threadCount);
+
+// floor(500 x threadCount / T) in 80-bit extended arithmetic, whatever
+// precision the calling thread rounds to; -2147483648 when that does not fit
+// a signed 32-bit integer (T = 0 included).
+std::int32_t multithreadIndex(int threadCount, double T);
+
+// The processors online, at least 1 (for --threads all).
+int onlineProcessors();
