@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,8 +175,11 @@ TEST(MeasureThreads, NamesAThreadThatCountedWrong) {
   };
   SystemCounter counter;
   const Measurement measurement = measureThreads(kernel, counter, N);
-  EXPECT_TRUE(std::regex_match(measurement.problem, std::regex("thread [1-4]: counted 999999 primes instead of 1000000")))
-      << measurement.problem;
+  // Which thread makes the third call is up to the system.
+  std::vector<std::string> possible;
+  for (int thread = 1; thread <= N; ++thread)
+    possible.push_back("thread " + std::to_string(thread) + ": counted 999999 primes instead of 1000000");
+  EXPECT_NE(std::find(possible.begin(), possible.end(), measurement.problem), possible.end()) << measurement.problem;
   EXPECT_EQ(measurement.primes, 999'999);
   EXPECT_EQ(measurement.index, 0);
   EXPECT_EQ(measurement.T2, 0.0);
