@@ -1,0 +1,39 @@
+#pragma once
+
+// The command line of vorlandine-cli: what it asks for, read with CLI11.
+
+#include <string>
+
+// The output format on stdout.
+enum class OutputFormat { Text, Json, Csv };
+
+// What the command line asks for.
+struct Options {
+  int runs = 1;                 // 1 to 1000
+  int threads = 0;              // 0: one kernel on the main thread; 1 to 1024: that many at once
+  bool allProcessors = false;   // --threads all: as many threads as online processors
+  OutputFormat format = OutputFormat::Text;
+  bool quiet = false;           // no progress on stderr
+};
+
+// What parseOptions found.
+enum class ParseOutcome {
+  Run,      // options holds what to do
+  Help,     // text holds the help (or version) text for stdout; exit 0
+  Invalid,  // text holds one line for stderr naming the option and what was wrong; exit 2
+};
+
+struct ParseResult {
+  ParseOutcome outcome = ParseOutcome::Run;
+  Options options;
+  std::string text;  // ends without a line feed when it is an error
+};
+
+// Reads the arguments (argv[0] is the program's name). Nothing is printed:
+// the caller writes text where the outcome says. An unknown option, a
+// missing or malformed value, a value out of range, two output formats or
+// an argument that is no option is Invalid.
+ParseResult parseOptions(int argc, const char* const* argv);
+
+// The program's version line, "vorlandine-cli 1.0.0".
+std::string versionLine();

@@ -1,0 +1,78 @@
+#include "cli/report_json.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Keys in the order a reader meets them, schema_version first.
+using json = nlohmann::ordered_json;
+
+json threadResults(const Measurement& measurement) {
+  json threads = json::array();
+  for (const ThreadResult& thread : measurement.threads) threads.push_back({{"seconds", thread.T2}, {"index", thread.index}});
+  return threads;
+}
+
+json runObject(const RunRecord& record, std::size_t number) {
+  json run = {{"run", number},
+              {"seconds", record.seconds()},
+              {"index", record.index()},
+              {"primes", record.single.primes},
+              {"theoretical_index", record.theoretical}};
+  if (record.threaded) {
+    run["single_thread"] = {{"seconds", record.single.T2}, {"index", record.single.index}};
+    run["efficiency"] = record.efficiency();
+    run["threads"] = threadResults(*record.threaded);
+  }
+  return run;
+}
+
+json summaryObject(const Session& session) {
+  const Summary& s = session.summary;
+  return {{"index", session.index},
+          {"theoretical_index", session.theoretical},
+          {"median", s.median},
+          {"mean", s.mean},
+          {"minimum", s.minimum},
+          {"maximum", s.maximum},
+          {"standard_deviation", s.standardDeviation},
+          {"coefficient_of_variation_percent", s.coefficientOfVariation},
+          {"verdict", verdictName(judge(s))}};
+}
+
+json rankingObject(const Session& session) {
+  json rows = json::array();
+  for (const RankingRow& row : session.ranking) {
+    rows.push_back({{"label", plainLabel(row.label)}, {"score", row.score}, {"this_machine", row.thisMachine}});
+  }
+  return {{"index", session.rankedIndex}, {"rank", session.rank}, {"rows", rows}};
+}
+
+}  // namespace
+
+std::string renderJson(const Session& session) {
+  json runs = json::array();
+  for (std::size_t run = 0; run < session.runs.size(); ++run) runs.push_back(runObject(session.runs[run], run + 1));
+  json report = {
+      {"schema_version", 1},
+      {"program", {{"name", "vorlandine-cli"}, {"version", VORLANDINE_VERSION}}},
+      {"machine",
+       {{"processor_model", session.machine.processorModel},
+        {"online_processors", session.machine.onlineProcessors},
+        {"operating_system", session.machine.operatingSystem},
+        {"compiler", session.machine.compiler},
+        {"number_of_processors", session.processorCountText}}},
+      {"settings",
+       {{"runs", session.options.runs},
+        {"threads", session.threadCount > 0 ? json(session.threadCount) : json(nullptr)}}},
+      {"runs", runs},
+      {"summary", summaryObject(session)},
+      {"ranking", rankingObject(session)},
+  };
+  if (session.threadCount > 0) {
+    report["threads"] = {{"count", session.threadCount},
+                         {"pinned", session.runs[0].threaded->pinned},
+                         {"efficiency", scalingEfficiency(session.index, session.theoretical)}};
+  }
+  return report.dump(2) + "\n";
+}

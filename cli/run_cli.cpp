@@ -1,0 +1,61 @@
+#include "cli/run_cli.h"
+
+#include "app/scoring.h"
+#include "cli/report_csv.h"
+#include "cli/report_json.h"
+#include "cli/report_text.h"
+#include "cli/progress.h"
+#include "cli/session.h"
+
+namespace {
+
+std::string render(const Session& session, const Terminal& terminal) {
+  switch (session.options.format) {
+    case OutputFormat::Json: return renderJson(session);
+    case OutputFormat::Csv: return renderCsv(session);
+    case OutputFormat::Text: return renderText(session, terminal);
+  }
+  return "";
+}
+
+}  // namespace
+
+int runCli(int argc, const char* const* argv, const Kernel& kernel, const Terminal& terminal, std::ostream& out,
+           std::ostream& err) {
+  const ParseResult parsed = parseOptions(argc, argv);
+  if (parsed.outcome == ParseOutcome::Help) {
+    out << parsed.text << std::flush;
+    return kExitDone;
+  }
+  if (parsed.outcome == ParseOutcome::Invalid) {
+    err << parsed.text << '\n';
+    return kExitUsage;
+  }
+
+  Session session;
+  session.options = parsed.options;
+  session.threadCount = session.options.allProcessors ? onlineProcessors() : session.options.threads;
+  session.processorCountText = envValue("Number_of_Processors");
+
+  const int runs = session.options.runs;
+  Progress progress(err, terminal.stderrIsTerminal && !session.options.quiet, runs);
+  const std::string threadsStep = std::to_string(session.threadCount) + " threads";
+  SystemCounter counter;
+  for (int run = 1; run <= runs; ++run) {
+    progress.announce(run, session.threadCount > 0 ? "single thread" : "");
+    std::string problem;
+    session.runs.push_back(measureRun(kernel, counter, session.threadCount, session.processorCountText, problem,
+                                      [&] { progress.announce(run, threadsStep); }));
+    if (!problem.empty()) {
+      progress.finish();
+      err << "vorlandine-cli: run " << run << " of " << runs << ": " << problem << "; no score\n";
+      return kExitWrongWork;
+    }
+  }
+  progress.finish();
+
+  session.machine = describeMachine();
+  summarizeSession(session);
+  out << render(session, terminal) << std::flush;
+  return kExitDone;
+}

@@ -1,0 +1,45 @@
+#include "cli/session.h"
+
+#include "app/extended_math.h"
+#include "app/scoring.h"
+
+double scalingEfficiency(std::int32_t measured, std::int32_t theoretical) {
+  return theoretical > 0 ? static_cast<double>(measured) / theoretical : 0;
+}
+
+RunRecord measureRun(const Kernel& kernel, Counter& counter, int threadCount, const std::string& processorCountText,
+                     std::string& problem, const std::function<void()>& beforeThreads) {
+  RunRecord record;
+  record.single = measureSingle(kernel, counter);
+  if (!record.single.problem.empty()) {
+    problem = record.single.problem;
+    return record;
+  }
+  if (threadCount == 0) {
+    record.theoretical = scoreIndexes(record.single.T2, processorCountText).theoretical;
+    return record;
+  }
+  beforeThreads();
+  record.threaded = measureThreads(kernel, counter, threadCount);
+  problem = record.threaded->problem;
+  ExtendedPrecisionScope extended;
+  record.theoretical = roundToInt32(static_cast<long double>(record.single.index) * threadCount);
+  return record;
+}
+
+void summarizeSession(Session& session) {
+  std::vector<std::int32_t> reported;
+  std::vector<std::int32_t> singleThread;
+  std::vector<std::int32_t> theoretical;
+  for (const RunRecord& run : session.runs) {
+    reported.push_back(run.index());
+    singleThread.push_back(run.single.index);
+    theoretical.push_back(run.theoretical);
+  }
+  session.summary = summarize(reported);
+  session.index = reportedIndex(session.summary);
+  session.theoretical = reportedIndex(summarize(theoretical));
+  session.rankedIndex = reportedIndex(summarize(singleThread));
+  session.ranking = rankingRows(session.rankedIndex);
+  session.rank = rankOf(session.rankedIndex);
+}

@@ -1,0 +1,55 @@
+# vorlandine-cli: the measurement in a terminal. Everything but main() is a
+# library, so that the tests drive the whole program in-process with a
+# stand-in kernel.
+set(VORLANDINE_VERSION "1.0.0")
+
+file(GLOB CLI_SOURCES CONFIGURE_DEPENDS cli/*.cpp)
+list(REMOVE_ITEM CLI_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/cli/main.cpp)
+add_library(vorlandine_cli_lib STATIC ${CLI_SOURCES})
+target_link_libraries(vorlandine_cli_lib PUBLIC vorlandine_score)
+target_compile_definitions(vorlandine_cli_lib PUBLIC VORLANDINE_VERSION="${VORLANDINE_VERSION}")
+if(CMAKE_CROSSCOMPILING)
+  # CLI11 and nlohmann/json are header-only Debian packages, outside the
+  # cross compiler's sysroot; only their two folders are shown to it, not the
+  # rest of the host's headers.
+  set(CLI_HEADERS ${CMAKE_BINARY_DIR}/cli_headers)
+  file(MAKE_DIRECTORY ${CLI_HEADERS})
+  foreach(folder CLI nlohmann)
+    if(NOT EXISTS ${CLI_HEADERS}/${folder})
+      file(CREATE_LINK /usr/include/${folder} ${CLI_HEADERS}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(vorlandine_cli_lib SYSTEM PUBLIC ${CLI_HEADERS})
+endif()
+
+add_executable(vorlandine-cli cli/main.cpp)
+target_link_libraries(vorlandine-cli PRIVATE vorlandine_cli_lib)
+
+if(VORLANDINE_TESTS)
+  file(GLOB CLI_TEST_SOURCES CONFIGURE_DEPENDS tests/cli/*_test.cpp)
+  add_executable(cli_tests ${CLI_TEST_SOURCES})
+  target_link_libraries(cli_tests PRIVATE vorlandine_cli_lib GTest::gtest GTest::gtest_main)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    # One start of the emulator for the whole binary (see the unit tests).
+    add_test(NAME cli_tests COMMAND cli_tests)
+    set_tests_properties(cli_tests PROPERTIES LABELS unit ENVIRONMENT "GTEST_BRIEF=1")
+  else()
+    gtest_discover_tests(cli_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)
+  endif()
+
+  # The program as a user starts it: real kernels, real processes, exit
+  # codes and streams. Each script runs the program it is given in
+  # VORLANDINE_CLI; under Wine in the Windows build.
+  if(WIN32)
+    set(CLI_LAUNCHER ${PROJECT_SOURCE_DIR}/tools/wine_run.sh)
+  else()
+    set(CLI_LAUNCHER "")
+  endif()
+  file(GLOB CLI_E2E_TESTS CONFIGURE_DEPENDS tests/cli/test_*.sh)
+  foreach(script ${CLI_E2E_TESTS})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME cli.${name} COMMAND bash ${script})
+    set_tests_properties(cli.${name} PROPERTIES LABELS cli RUN_SERIAL TRUE TIMEOUT 300 SKIP_RETURN_CODE 77
+      ENVIRONMENT "VORLANDINE_CLI=$<TARGET_FILE:vorlandine-cli>;VORLANDINE_CLI_LAUNCHER=${CLI_LAUNCHER}")
+  endforeach()
+endif()
