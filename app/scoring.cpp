@@ -33,9 +33,13 @@ Indexes scoreIndexes(double T2, const std::string& processorCountText) {
   const long double x = q * 500.0L;
   Indexes indexes;
   indexes.singleThread = floorToInt32(x);
-  const long double processors = parseNumber(processorCountText);
-  indexes.theoretical = roundToInt32(processors * static_cast<long double>(indexes.singleThread));
+  indexes.theoretical = theoreticalIndex(indexes.singleThread, parseNumber(processorCountText));
   return indexes;
+}
+
+std::int32_t theoreticalIndex(std::int32_t singleThreadIndex, double processors) {
+  const ExtendedPrecisionScope extended;
+  return roundToInt32(static_cast<long double>(processors) * static_cast<long double>(singleThreadIndex));
 }
 
 namespace {

@@ -37,6 +37,12 @@ struct Indexes {
 // 32-bit integer.
 Indexes scoreIndexes(double T2, const std::string& processorCountText);
 
+// processors x singleThreadIndex rounded to nearest, ties to even, in 80-bit
+// extended arithmetic; -2147483648 when that does not fit a signed 32-bit
+// integer. The theoretical index of scoreIndexes, with the processor count
+// already a number.
+std::int32_t theoreticalIndex(std::int32_t singleThreadIndex, double processors);
+
 // The numeric value at the start of a text (see scoring.cpp for the grammar).
 double parseNumber(const std::string& text);
 

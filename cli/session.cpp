@@ -1,6 +1,5 @@
 #include "cli/session.h"
 
-#include "app/extended_math.h"
 #include "app/scoring.h"
 
 double scalingEfficiency(std::int32_t measured, std::int32_t theoretical) {
@@ -22,24 +21,25 @@ RunRecord measureRun(const Kernel& kernel, Counter& counter, int threadCount, co
   beforeThreads();
   record.threaded = measureThreads(kernel, counter, threadCount);
   problem = record.threaded->problem;
-  ExtendedPrecisionScope extended;
-  record.theoretical = roundToInt32(static_cast<long double>(record.single.index) * threadCount);
+  record.theoretical = theoreticalIndex(record.single.index, threadCount);
   return record;
 }
 
 void summarizeSession(Session& session) {
   std::vector<std::int32_t> reported;
   std::vector<std::int32_t> singleThread;
-  std::vector<std::int32_t> theoretical;
   for (const RunRecord& run : session.runs) {
     reported.push_back(run.index());
     singleThread.push_back(run.single.index);
-    theoretical.push_back(run.theoretical);
   }
   session.summary = summarize(reported);
   session.index = reportedIndex(session.summary);
-  session.theoretical = reportedIndex(summarize(theoretical));
   session.rankedIndex = reportedIndex(summarize(singleThread));
+  // The reported theoretical index follows from the reported single-thread
+  // index by the same rule as each run's, so that the two always agree.
+  session.theoretical = session.threadCount == 0
+                            ? theoreticalIndex(session.rankedIndex, parseNumber(session.processorCountText))
+                            : theoreticalIndex(session.rankedIndex, session.threadCount);
   session.ranking = rankingRows(session.rankedIndex);
   session.rank = rankOf(session.rankedIndex);
 }

@@ -46,7 +46,8 @@ struct Session {
   std::vector<RunRecord> runs;     // at least one
   Summary summary;                 // of the runs' reported indexes
   std::int32_t index = 0;          // the reported index: reportedIndex(summary)
-  // The median of the runs' theoretical indexes, rounded down like `index`.
+  // The theoretical index of the ranked single-thread index, by the rule of
+  // each run's (the processor count, or the thread count with --threads).
   std::int32_t theoretical = 0;
   // The index ranked against the reference rows, which are single-thread
   // scores: the median single-thread index, equal to `index` without threads.

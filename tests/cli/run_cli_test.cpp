@@ -103,6 +103,22 @@ TEST(RunCli, JsonReadsBackWithEveryFieldAndTheRank) {
   }
 }
 
+// Two runs of indexes 101 and 100: a median of 100.5, reported as 100. The
+// theoretical index is that reported index times the processor count, not a
+// median of the runs' own theoretical indexes (202 and 200 would give 201).
+TEST(RunCli, TheTheoreticalIndexFollowsTheReportedIndex) {
+  test_environment::EnvironmentGuard processors("NUMBER_OF_PROCESSORS", "2");
+  const Kernel alternating = stand_in::kernel([](int call) {
+    return stand_in::Call{call % 2 == 0 ? 4.95 : 5.0, 1'000'000};
+  });
+  const Outcome outcome = run("--runs 2 --json", alternating);
+  ASSERT_EQ(outcome.code, 0) << outcome.err;
+  const json report = json::parse(outcome.out);
+  EXPECT_EQ(report.at("summary").at("median"), 100.5);
+  EXPECT_EQ(report.at("summary").at("index"), 100);
+  EXPECT_EQ(report.at("summary").at("theoretical_index"), 200);
+}
+
 TEST(RunCli, ThreadsAreReportedBesideTheirTheoreticalIndex) {
   const Outcome outcome = run("--threads 2 --json", stand_in::steady(5.0));
   ASSERT_EQ(outcome.code, 0) << outcome.err;
