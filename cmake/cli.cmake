@@ -2,6 +2,10 @@
 # library, so that the tests drive the whole program in-process with a
 # stand-in kernel.
 set(VORLANDINE_VERSION "1.0.0")
+option(VORLANDINE_CLI "Build vorlandine-cli and its tests" ON)
+if(NOT VORLANDINE_CLI)
+  return()
+endif()
 
 file(GLOB CLI_SOURCES CONFIGURE_DEPENDS cli/*.cpp)
 list(REMOVE_ITEM CLI_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/cli/main.cpp)

@@ -17,7 +17,7 @@ werror=OFF
 
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORLANDINE_WERROR=$werror -DVORLANDINE_FUZZ=ON \
-  -DVORLANDINE_PROGRAM=OFF -DVORLANDINE_TESTS=OFF -DVORLANDINE_BENCH=OFF >/dev/null
+  -DVORLANDINE_PROGRAM=OFF -DVORLANDINE_CLI=OFF -DVORLANDINE_TESTS=OFF -DVORLANDINE_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 
 mkdir -p build/fuzz/findings
