@@ -15,9 +15,10 @@ std::array<RankingRow, 20> rankingRows(std::int32_t index) {
 }
 
 int rankOf(std::int32_t index) {
-  const std::array<RankingRow, 20> rows = rankingRows(index);
-  return 1 + static_cast<int>(std::count_if(rows.begin() + 1, rows.end(),
-                                            [index](const RankingRow& row) { return row.score > index; }));
+  ScoreTable table;
+  fillScoreTable(table);
+  return 1 + static_cast<int>(std::count_if(table.scores.begin() + 1, table.scores.end(),
+                                            [index](std::int32_t score) { return score > index; }));
 }
 
 std::string plainLabel(const std::string& label) {
