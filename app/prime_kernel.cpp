@@ -7,7 +7,7 @@ KernelResult runPrimeKernel(SecondsClock& clock, std::vector<std::int32_t>& P) {
   using namespace prime_kernel;
   // Set before the first clock reading and put back after the second, so
   // that the square roots are exact on any thread and nothing extra is timed.
-  const ExtendedPrecisionScope extended;
+  const ExtendedPrecisionScope precision;
   const std::uint64_t T = prepareTable(P);
   std::int32_t J = 2;
   std::int64_t TP = 2;
@@ -15,6 +15,6 @@ KernelResult runPrimeKernel(SecondsClock& clock, std::vector<std::int32_t>& P) {
   const double L2 = clock.clockSeconds();
   const std::uint64_t D = phaseOne(PlainRemainder{}, T, P.data(), J, TP);
   phaseTwo(PlainRemainder{}, D, P.data(), J, TP);
-  const double T2 = static_cast<double>(static_cast<long double>(clock.clockSeconds()) - L2);
+  const double T2 = extended::difference(clock.clockSeconds(), L2);
   return {T2, TP};
 }

@@ -40,7 +40,7 @@ struct PlainRemainder {
 // indices 0 to T (T = the square root of N rounded to nearest), every element
 // 0, then P(0) = 2 and P(1) = 3. Returns T.
 inline std::uint64_t prepareTable(std::vector<std::int32_t>& P) {
-  const std::uint64_t T = roundedSquareRoot(N);
+  const std::uint64_t T = extended::roundedSquareRoot(N);
   std::vector<std::int32_t>().swap(P);
   P.assign(T + 1, 0);
   P[0] = 2;
@@ -57,7 +57,7 @@ inline std::uint64_t phaseOne(Remainder remainder, std::uint64_t T, std::int32_t
                               std::int64_t& TP) {
   std::uint64_t D = 5;
   while (D <= N) {
-    const std::uint64_t lim = roundedSquareRoot(D);
+    const std::uint64_t lim = extended::roundedSquareRoot(D);
     bool composite = false;
     for (std::uint64_t I = 3; I <= lim; I += 2) {
       if (remainder(D, I) == 0) {

@@ -13,33 +13,30 @@
 #include "app/extended_math.h"
 
 double SecondsClock::clockSeconds() {
+  const ExtendedPrecisionScope precision;
   if (!calibrated_) {
     std::int64_t perSecond = 0;
     // A counter that claims no ticks per second would make every reading
     // infinite or NaN; the millisecond tick count serves instead.
     haveCounter_ = counter_.counterFrequency(perSecond) && perSecond > 0;
-    if (haveCounter_) factor_ = static_cast<double>(1.0L / static_cast<long double>(perSecond));
+    if (haveCounter_) factor_ = extended::reciprocal(perSecond);
     calibrated_ = true;
   }
-  if (haveCounter_) return static_cast<double>(static_cast<long double>(counter_.counterValue()) * factor_);
-  return static_cast<double>(static_cast<long double>(counter_.tickCountMs()) * 0.001L);
+  if (haveCounter_) return extended::scaledCount(counter_.counterValue(), factor_);
+  return extended::ticksInSeconds(counter_.tickCountMs());
 }
 
 Indexes scoreIndexes(double T2, const std::string& processorCountText) {
-  const ExtendedPrecisionScope extended;
-  // The quotient comes first: 500 / T2 in one division rounds differently
-  // at the edges (T2 = 7.8125 would give 64 instead of 63).
-  const long double q = 1.0L / static_cast<long double>(T2);
-  const long double x = q * 500.0L;
+  const ExtendedPrecisionScope precision;
   Indexes indexes;
-  indexes.singleThread = floorToInt32(x);
+  indexes.singleThread = extended::indexFromSeconds(T2);
   indexes.theoretical = theoreticalIndex(indexes.singleThread, parseNumber(processorCountText));
   return indexes;
 }
 
 std::int32_t theoreticalIndex(std::int32_t singleThreadIndex, double processors) {
-  const ExtendedPrecisionScope extended;
-  return roundToInt32(static_cast<long double>(processors) * static_cast<long double>(singleThreadIndex));
+  const ExtendedPrecisionScope precision;
+  return extended::roundedProduct(processors, singleThreadIndex);
 }
 
 namespace {

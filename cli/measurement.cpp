@@ -136,7 +136,8 @@ Measurement threadsMeasurement(const std::vector<ThreadWork>& work, double start
     lastEnd = std::max(lastEnd, thread.end);
     measurement.threads.push_back({thread.result.T2, singleThreadIndex(thread.result.T2)});
   }
-  measurement.T2 = static_cast<double>(static_cast<long double>(lastEnd) - start);
+  const ExtendedPrecisionScope precision;
+  measurement.T2 = extended::difference(lastEnd, start);
   measurement.index = multithreadIndex(static_cast<int>(work.size()), measurement.T2);
   return measurement;
 }
@@ -188,8 +189,8 @@ Measurement measureThreads(const Kernel& kernel, Counter& counter, int threadCou
 }
 
 std::int32_t multithreadIndex(int threadCount, double T) {
-  const ExtendedPrecisionScope extended;
-  return floorToInt32(500.0L * static_cast<long double>(threadCount) / static_cast<long double>(T));
+  const ExtendedPrecisionScope precision;
+  return extended::indexFromThreadSeconds(threadCount, T);
 }
 
 int onlineProcessors() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }

@@ -1,7 +1,6 @@
 # vorlandine-cli: the measurement in a terminal. Everything but main() is a
 # library, so that the tests drive the whole program in-process with a
 # stand-in kernel.
-set(VORLANDINE_VERSION "1.0.0")
 option(VORLANDINE_CLI "Build vorlandine-cli and its tests" ON)
 if(NOT VORLANDINE_CLI)
   return()
@@ -11,20 +10,8 @@ file(GLOB CLI_SOURCES CONFIGURE_DEPENDS cli/*.cpp)
 list(REMOVE_ITEM CLI_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/cli/main.cpp)
 add_library(vorlandine_cli_lib STATIC ${CLI_SOURCES})
 target_link_libraries(vorlandine_cli_lib PUBLIC vorlandine_score)
-target_compile_definitions(vorlandine_cli_lib PUBLIC VORLANDINE_VERSION="${VORLANDINE_VERSION}")
-if(CMAKE_CROSSCOMPILING)
-  # CLI11 and nlohmann/json are header-only Debian packages, outside the
-  # cross compiler's sysroot; only their two folders are shown to it, not the
-  # rest of the host's headers.
-  set(CLI_HEADERS ${CMAKE_BINARY_DIR}/cli_headers)
-  file(MAKE_DIRECTORY ${CLI_HEADERS})
-  foreach(folder CLI nlohmann)
-    if(NOT EXISTS ${CLI_HEADERS}/${folder})
-      file(CREATE_LINK /usr/include/${folder} ${CLI_HEADERS}/${folder} SYMBOLIC)
-    endif()
-  endforeach()
-  target_include_directories(vorlandine_cli_lib SYSTEM PUBLIC ${CLI_HEADERS})
-endif()
+target_compile_definitions(vorlandine_cli_lib PUBLIC VORLANDINE_VERSION="${PROJECT_VERSION}")
+vorlandine_host_headers(vorlandine_cli_lib CLI nlohmann)
 
 add_executable(vorlandine-cli cli/main.cpp)
 target_link_libraries(vorlandine-cli PRIVATE vorlandine_cli_lib)
@@ -43,12 +30,9 @@ if(VORLANDINE_TESTS)
 
   # The program as a user starts it: real kernels, real processes, exit
   # codes and streams. Each script runs the program it is given in
-  # VORLANDINE_CLI; under Wine in the Windows build.
-  if(WIN32)
-    set(CLI_LAUNCHER ${PROJECT_SOURCE_DIR}/tools/wine_run.sh)
-  else()
-    set(CLI_LAUNCHER "")
-  endif()
+  # VORLANDINE_CLI; in a cross build through the toolchain's emulator (Wine
+  # for the Windows build, qemu-user for the ARM64 one).
+  set(CLI_LAUNCHER "${CMAKE_CROSSCOMPILING_EMULATOR}")
   file(GLOB CLI_E2E_TESTS CONFIGURE_DEPENDS tests/cli/test_*.sh)
   foreach(script ${CLI_E2E_TESTS})
     get_filename_component(name ${script} NAME_WE)
