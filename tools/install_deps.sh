@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building and running the
-# program ("run"), for cross-building the Windows program ("windows") or for
-# building and running every test ("test").
+# program ("run"), for cross-building the Windows program ("windows") or the
+# ARM64 Linux programs ("arm64"), or for building and running every test
+# ("test"). The ARM64 libraries come from Debian's multiarch packages: the
+# arm64 architecture is added to dpkg when it is missing.
 set -euo pipefail
 
-run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev)
-windows_packages=(cmake make g++-mingw-w64-x86-64-posix libcli11-dev nlohmann-json3-dev)
-test_packages=("${run_packages[@]}" "${windows_packages[@]}" clang libclang-rt-14-dev binutils python3
+run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev libboost-dev)
+windows_packages=(cmake make g++-mingw-w64-x86-64-posix libcli11-dev nlohmann-json3-dev libboost-dev)
+arm64_packages=(cmake make g++-aarch64-linux-gnu libsdl2-dev:arm64 libcli11-dev nlohmann-json3-dev libboost-dev
+  googletest qemu-user)
+test_packages=("${run_packages[@]}" "${windows_packages[@]}" "${arm64_packages[@]}"
+  clang libclang-rt-14-dev binutils python3
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   xvfb xauth xdotool imagemagick x11-utils libx11-dev wine wine64)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}") ;;
+  arm64) wanted=("${arm64_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|windows|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|windows|arm64|test" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -28,5 +34,8 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+if [[ " ${missing[*]}" == *:arm64* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${sudo[@]}" dpkg --add-architecture arm64
+fi
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
