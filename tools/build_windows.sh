@@ -6,7 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_deps.sh windows
-cmake -S . -B build/windows-release --toolchain cmake/toolchains/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVORLANDINE_TESTS=OFF -DVORLANDINE_BENCH=OFF >/dev/null
-cmake --build build/windows-release --target vorlandine -j "$(nproc)"
+cmake --preset windows-release >/dev/null
+cmake --build --preset windows-release --target vorlandine -j "$(nproc)"
 echo "built $PWD/build/windows-release/vorlandine.exe"
