@@ -24,6 +24,7 @@ set -euo pipefail
 : "${VORLANDINE_BIN:?the program to test}"
 VORLANDINE_BUILD=${VORLANDINE_BUILD:-$(dirname "$VORLANDINE_BIN")}
 
+_E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_NAME=$(basename "$0" .sh)
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/vorlandine-$E2E_NAME.XXXXXX")
 PROGRAM_OUT=$E2E_DIR/program.out   # the program's stdout
@@ -268,6 +269,21 @@ e2e_expect_pixels() {
     read -r x y colour what <<<"$entry"
     e2e_expect_pixel "$file" "$x" "$y" "$colour" "$what"
   done
+}
+
+# e2e_expect_same_picture SHOWN EXPECTED SCALE WHAT [X1,Y1,X2,Y2...]: fails the
+# test unless the screenshot SHOWN is the screenshot EXPECTED enlarged SCALE
+# times by repeating pixels, pixel for pixel at 5-6-5 precision, except in
+# the rectangles given (frame pixels, both corners included).
+e2e_expect_same_picture() {
+  local shown=$1 expected=$2 scale=$3 what=$4 shown_rgb expected_rgb report rectangle
+  shift 4
+  local ignored=()
+  for rectangle; do ignored+=(--ignore "$rectangle"); done
+  shown_rgb=$(_e2e_rgb "$shown")
+  expected_rgb=$(_e2e_rgb "$expected")
+  report=$(python3 "$_E2E_HERE/same_picture.py" "$shown_rgb" "$expected_rgb" 1024 "$scale" "${ignored[@]}" 2>&1) ||
+    e2e_fail "$what: $report (see $shown and $expected)"
 }
 
 # e2e_wait_pixel X Y 0xAARRGGBB TIMEOUT_S: takes screenshots until that pixel

@@ -31,4 +31,4 @@ wine_start "$VORLANDINE_BIN"
 home_shown
 shot=$E2E_DIR/home-200.png
 e2e_screenshot "$shot" # also checks the 2048x1200 client area
-expect_same_picture "$shot" "$E2E_DIR/linux-home.png" 2 "the home screen at 200 % is not the Linux program's enlarged twice"
+e2e_expect_same_picture "$shot" "$E2E_DIR/linux-home.png" 2 "the home screen at 200 % is not the Linux program's enlarged twice"

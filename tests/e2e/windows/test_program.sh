@@ -74,7 +74,7 @@ on_linux e2e_key x v
 wine_start "$VORLANDINE_BIN"
 home_shown
 picture home
-expect_same_picture "$E2E_DIR/home.png" "$E2E_DIR/linux-home.png" 1 \
+e2e_expect_same_picture "$E2E_DIR/home.png" "$E2E_DIR/linux-home.png" 1 \
   "the home screen differs from the Linux program's"
 e2e_key space
 # Run: the calculating panel's block (row 33, column 38) stands while the
@@ -92,7 +92,7 @@ e2e_expect_pixels "$E2E_DIR/results.png" \
   "298 258 $BLACK no calculating panel under the results" \
   "16 575 $WHITE corner of the dotted chart frame" \
   "375 552 0xFFFF9682 the 1 at the end of the chart's last row"
-expect_same_picture "$E2E_DIR/results.png" "$E2E_DIR/linux-results.png" 1 \
+e2e_expect_same_picture "$E2E_DIR/results.png" "$E2E_DIR/linux-results.png" 1 \
   "the results screen differs from the Linux program's beyond the measured index" "${MEASURED[@]}"
 e2e_key x v
 
@@ -100,7 +100,7 @@ on_linux listing_shown
 on_linux picture linux-listing
 listing_shown
 picture listing
-expect_same_picture "$E2E_DIR/listing.png" "$E2E_DIR/linux-listing.png" 1 \
+e2e_expect_same_picture "$E2E_DIR/listing.png" "$E2E_DIR/linux-listing.png" 1 \
   "the listing differs from the Linux program's"
 
 e2e_key x q

@@ -134,18 +134,3 @@ _expect_clear_of_linux() {
   ((x + w <= lx || lx + lw <= x || y + h <= ly || ly + lh <= y)) ||
     e2e_fail "the exe's window (${w}x$h at $x,$y) overlaps the Linux program's (${lw}x$lh at $lx,$ly): give the Xvfb more room"
 }
-
-# expect_same_picture SHOWN EXPECTED SCALE WHAT [X1,Y1,X2,Y2...]: fails the
-# test unless the screenshot SHOWN is the screenshot EXPECTED enlarged SCALE
-# times by repeating pixels, pixel for pixel at 5-6-5 precision, except in
-# the rectangles given (frame pixels, both corners included).
-expect_same_picture() {
-  local shown=$1 expected=$2 scale=$3 what=$4 shown_rgb expected_rgb report rectangle
-  shift 4
-  local ignored=()
-  for rectangle; do ignored+=(--ignore "$rectangle"); done
-  shown_rgb=$(_e2e_rgb "$shown")
-  expected_rgb=$(_e2e_rgb "$expected")
-  report=$(python3 "$_WINE_HERE/same_picture.py" "$shown_rgb" "$expected_rgb" 1024 "$scale" "${ignored[@]}" 2>&1) ||
-    e2e_fail "$what: $report (see $shown and $expected)"
-}
