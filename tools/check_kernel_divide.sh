@@ -6,43 +6,70 @@
 # operands fit (as Clang does by default on x86-64) makes the kernel much
 # faster than the work its index stands for.
 #
-# Usage: check_kernel_divide.sh LIBRARY_OR_OBJECT [OBJECT_NAME]
+# Usage: [OBJDUMP=objdump] check_kernel_divide.sh LIBRARY_OR_OBJECT [OBJECT_NAME]
 #   OBJECT_NAME is the kernel's object, inside the library or the path
 #   itself; by default prime_kernel.cpp.o (MinGW builds name it
-#   prime_kernel.cpp.obj). ELF and PE objects alike: Debian's objdump reads
-#   both. Exits 77 (skipped) on a machine whose divide instructions it does
-#   not know.
+#   prime_kernel.cpp.obj). OBJDUMP is a GNU objdump that reads the object:
+#   Debian's own reads x86-64 ELF and PE alike, a cross build's objects need
+#   the cross binutils' (aarch64-linux-gnu-objdump). It knows the divides of
+#   x86-64 (the unsigned 64-bit one is divq) and AArch64 (udiv on x
+#   registers); elsewhere it exits 77 (skipped).
 set -euo pipefail
 
 binary=$1
 object=${2:-prime_kernel.cpp.o}
+objdump=${OBJDUMP:-objdump}
 
-listing=$(objdump -d -C -M suffix --no-show-raw-insn "$binary")
+# kernel_part: the part of an objdump listing on stdin that belongs to the
+# kernel's own object, whose header line is "NAME:  file format ..."; fails
+# when there is none.
+kernel_part() {
+  awk -v object="$object" '
+    / file format / {
+      name = $1
+      sub(/:$/, "", name)
+      inside = length(name) >= length(object) && substr(name, length(name) - length(object) + 1) == object
+      if (inside) { print; found = 1 }
+      next
+    }
+    inside { print }
+    END { exit !found }'
+}
 
-# Only the kernel's own object: its header line is "NAME:  file format ...".
-kernel=$(awk -v object="$object" '
-  / file format / {
-    name = $1
-    sub(/:$/, "", name)
-    inside = length(name) >= length(object) && substr(name, length(name) - length(object) + 1) == object
-    if (inside) { print; found = 1 }
-    next
-  }
-  inside { print }
-  END { exit !found }' <<<"$listing") || { echo "FAIL: no $object in $binary"; exit 1; }
+format=$("$objdump" -f "$binary" | kernel_part | grep -m1 -o 'file format .*') ||
+  { echo "FAIL: no $object in $binary"; exit 1; }
 
-if ! grep -q 'file format .*x86-64' <<<"$kernel"; then
-  echo "SKIPPED: the divide check knows x86-64 only; $object is: $(grep -m1 -o 'file format .*' <<<"$kernel")"
-  exit 77
-fi
+# The unsigned 64-bit divide as a line of the list below, and its name.
+case $format in
+  *x86-64*)
+    options=(-M suffix)
+    wide_pattern=' divq( |$)'
+    wide_name='divq'
+    ;;
+  *aarch64*)
+    # The register width is the operation's: udiv w is a 32-bit divide.
+    options=()
+    wide_pattern=' udiv x[0-9]+, x[0-9]+, x[0-9]+$'
+    wide_name='udiv on x registers'
+    ;;
+  *)
+    echo "SKIPPED: the divide check knows x86-64 and AArch64 only; $object is: $format (OBJDUMP=$objdump)"
+    exit 77
+    ;;
+esac
 
-# Every integer divide, as "function: instruction".
+kernel=$("$objdump" -d -C "${options[@]}" --no-show-raw-insn "$binary" | kernel_part)
+
+# Every integer divide, as "function: instruction operands". x86-64 lists an
+# instruction with its operands in one field (div, idiv with their size
+# suffix), AArch64 the operands in a field of their own (udiv, sdiv).
 divides=$(awk -F'\t' '
   /^[0-9a-f]+ <.*>:$/ { function_name = $0; sub(/^[0-9a-f]+ /, "", function_name); next }
-  NF >= 2 && $2 ~ /^([a-z.]+ )*i?div[bwlq]([ \t]|$)/ { print function_name " " $2 }' <<<"$kernel")
+  NF >= 2 && $2 ~ /^([a-z.]+ )*i?div[bwlq]([ \t]|$)/ { print function_name " " $2 }
+  NF >= 3 && $2 ~ /^[su]div$/ { print function_name " " $2 " " $3 }' <<<"$kernel")
 
-wide=$(grep -E '(^|[ >:])divq( |$)' <<<"$divides" || true)
-narrow=$(grep -vE '(^|[ >:])divq( |$)' <<<"$divides" || true)
+wide=$(grep -E -- "$wide_pattern" <<<"$divides" || true)
+narrow=$(grep -vE -- "$wide_pattern" <<<"$divides" || true)
 
 status=0
 if [ -n "$narrow" ]; then
@@ -51,7 +78,7 @@ if [ -n "$narrow" ]; then
   status=1
 fi
 if [ -z "$wide" ]; then
-  echo "FAIL: the kernel holds no unsigned 64-bit divide (divq)"
+  echo "FAIL: the kernel holds no unsigned 64-bit divide ($wide_name)"
   status=1
 fi
 [ $status -eq 0 ] && echo "OK: $(wc -l <<<"$wide") unsigned 64-bit divides and no other divide in $object"
