@@ -11,11 +11,6 @@ if(WIN32 AND TARGET vorlandine AND VORLANDINE_TESTS)
   add_executable(e2e_window_probe WIN32 tests/e2e/tools/window_probe.cpp)
   target_link_libraries(e2e_window_probe PRIVATE vorlandine_win32)
 
-  file(GLOB WINDOWS_E2E_TESTS CONFIGURE_DEPENDS tests/e2e/windows/test_*.sh)
-  foreach(script ${WINDOWS_E2E_TESTS})
-    get_filename_component(name ${script} NAME_WE)
-    add_test(NAME e2e.windows.${name} COMMAND bash ${script})
-    set_tests_properties(e2e.windows.${name} PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 600 SKIP_RETURN_CODE 77
-      ENVIRONMENT "VORLANDINE_BIN=$<TARGET_FILE:vorlandine>;VORLANDINE_BUILD=${CMAKE_BINARY_DIR};VORLANDINE_LINUX_BUILD=${VORLANDINE_LINUX_BUILD}")
-  endforeach()
+  vorlandine_e2e_tests(tests/e2e/windows e2e.windows "VORLANDINE_BIN=$<TARGET_FILE:vorlandine>"
+                       "VORLANDINE_BUILD=${CMAKE_BINARY_DIR}" "VORLANDINE_LINUX_BUILD=${VORLANDINE_LINUX_BUILD}")
 endif()
