@@ -69,7 +69,10 @@ TEST(ProgramThread, AProgramThatThrowsEndsWithCode1AndSaysWhy) {
 }
 
 TEST(ProgramThreadDeathTest, ExitProcessFromTheProgramEndsTheProcessWithItsCode) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child is forked, not the test binary started again: under qemu-user
+  // (the ARM64 build's tests) an emulated program cannot start another. The
+  // threads of the statement start in the child.
+  GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(
       {
         RecordingSide side;
