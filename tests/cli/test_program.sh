@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # vorlandine-cli as a user starts it, with the real kernel: the version, a
 # bad command line, two runs of two threads as JSON, the plain text when
-# stdout is a file, and Ctrl+C in the middle of the runs. Under Wine (the
-# Windows build, VORLANDINE_CLI_LAUNCHER set) the program's start, its
-# exit codes and one run as JSON.
+# stdout is a file, and Ctrl+C in the middle of the runs. Under an emulator
+# (VORLANDINE_CLI_LAUNCHER set: Wine for the Windows build, qemu-user for the
+# ARM64 one) the program's start, its exit codes and one run as JSON.
 set -euo pipefail
 cli=${VORLANDINE_CLI:?the program to test}
 launcher=${VORLANDINE_CLI_LAUNCHER:-}
@@ -64,7 +64,7 @@ if [ -n "$launcher" ]; then
   run --runs 1 --json
   [ "$code" = 0 ] || fail "--runs 1 --json: exit $code: $(cat "$work/err")"
   check_json 1 0 || fail "--runs 1 --json: $(cat "$work/out")"
-  echo "vorlandine-cli under Wine: version, usage error and one run as JSON"
+  echo "vorlandine-cli under $(basename "$launcher"): version, usage error and one run as JSON"
   exit 0
 fi
 
