@@ -28,7 +28,7 @@ WHITE=0xFFFFFFFF
 # the screen has at most 256 colours; fails unless the file shows exactly
 # the pixels of the window.
 keep_shot() {
-  local name=$1 shot=$E2E_DIR/$1.png target=$docs/$1.png colours format=PNG24 differing
+  local shot=$E2E_DIR/$1.png target=$docs/$1.png colours format=PNG24 differing
   e2e_screenshot "$shot"
   colours=$(identify -format '%k' "$shot")
   ((colours > 256)) || format=PNG8
