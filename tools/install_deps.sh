@@ -13,7 +13,7 @@ arm64_packages=(cmake make g++-aarch64-linux-gnu libsdl2-dev:arm64 libcli11-dev 
 test_packages=("${run_packages[@]}" "${windows_packages[@]}" "${arm64_packages[@]}"
   clang libclang-rt-14-dev binutils python3
   libgtest-dev libgmock-dev libbenchmark-dev googletest
-  xvfb xauth xdotool imagemagick x11-utils libx11-dev wine wine64)
+  xvfb xauth xdotool imagemagick x11-utils libx11-dev wine wine64 groff-base man-db)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
