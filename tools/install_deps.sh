@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building and running the
 # program ("run"), for cross-building the Windows program ("windows") or the
-# ARM64 Linux programs ("arm64"), or for building and running every test
-# ("test"). The ARM64 libraries come from Debian's multiarch packages: the
+# ARM64 Linux programs ("arm64"), for making the packages ("package"), or for
+# building and running every test ("test"). Cross builds draw the icon with a
+# tool built for this machine, hence g++ and libpng there too. The ARM64 libraries come from Debian's multiarch packages: the
 # arm64 architecture is added to dpkg when it is missing.
 set -euo pipefail
 
-run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev libboost-dev)
-windows_packages=(cmake make g++-mingw-w64-x86-64-posix libcli11-dev nlohmann-json3-dev libboost-dev)
-arm64_packages=(cmake make g++-aarch64-linux-gnu libsdl2-dev:arm64 libcli11-dev nlohmann-json3-dev libboost-dev
-  googletest qemu-user)
-test_packages=("${run_packages[@]}" "${windows_packages[@]}" "${arm64_packages[@]}"
+run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev libboost-dev
+  libpng-dev)
+windows_packages=(cmake make g++ libpng-dev g++-mingw-w64-x86-64-posix libcli11-dev nlohmann-json3-dev libboost-dev)
+arm64_packages=(cmake make g++ libpng-dev g++-aarch64-linux-gnu libsdl2-dev:arm64 libcli11-dev nlohmann-json3-dev
+  libboost-dev googletest qemu-user)
+package_packages=("${run_packages[@]}" "${windows_packages[@]}" "${arm64_packages[@]}" dpkg-dev file)
+test_packages=("${package_packages[@]}" lintian desktop-file-utils appstream
   clang libclang-rt-14-dev binutils python3
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   xvfb xauth xdotool imagemagick x11-utils libx11-dev wine wine64 groff-base man-db)
@@ -19,8 +22,9 @@ case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}") ;;
   arm64) wanted=("${arm64_packages[@]}") ;;
+  package) wanted=("${package_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|windows|arm64|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|windows|arm64|package|test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Makes the release packages and gathers them in build/packages/:
-#   vorlandine_VERSION_ARCH.deb              the Debian package for this machine
+#   vorlandine_VERSION_amd64.deb             the Debian package for this machine
+#   vorlandine_VERSION_arm64.deb             the Debian package for ARM64, cross-built
 #   vorlandine-VERSION-windows-x86_64.zip    the Windows programs, cross-built
 # Each comes from a release build of its own, without tests or benchmarks
-# (the presets release and windows-release: build/release and
-# build/windows-release). Installs the Debian packages that are missing
-# first. tools/check_packages.sh checks the result.
+# (the presets release, arm64-release and windows-release, in build/PRESET).
+# Installs the Debian packages that are missing first. tools/check_packages.sh checks the result.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_deps.sh package
@@ -13,7 +13,7 @@ tools/install_deps.sh package
 jobs=$(nproc)
 out=$PWD/build/packages
 rm -rf "$out"
-for preset in release windows-release; do
+for preset in release arm64-release windows-release; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   cpack --preset "$preset" -B "$out" >/dev/null
