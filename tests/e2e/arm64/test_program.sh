@@ -21,6 +21,13 @@ LINUX_PROGRAM=$VORLANDINE_LINUX_BUILD/vorlandine
 # intro is over; the prompt is the last thing the home screen draws.
 home_shown() { e2e_wait_pixel 176 280 0xFFFFC8C8 60; }
 
+# arm64_start: starts the ARM64 program through its emulator like
+# e2e_start_program.
+arm64_start() {
+  local E2E_LAUNCHER=("$VORLANDINE_EMULATOR") E2E_WINDOW_TIMEOUT_S=30
+  e2e_start_program
+}
+
 e2e_start_xvfb
 
 e2e_start "$LINUX_PROGRAM"
@@ -29,9 +36,7 @@ e2e_screenshot "$E2E_DIR/x86-64-home.png"
 _e2e_stop "$PROGRAM_PID"
 e2e_wait_exit 15 >/dev/null
 
-E2E_LAUNCHER=("$VORLANDINE_EMULATOR")
-E2E_WINDOW_TIMEOUT_S=30
-e2e_start_program
+arm64_start
 home_shown
 e2e_screenshot "$E2E_DIR/home.png"
 e2e_expect_same_picture "$E2E_DIR/home.png" "$E2E_DIR/x86-64-home.png" 1 \
@@ -41,8 +46,8 @@ e2e_key space
 # The calculating panel's block (row 33, column 38) stands while the banner
 # fades in and the count runs; the medium-blue band of the command bar (row
 # 72, left of its text) is the last thing drawn after the results and the
-# chart. The count takes about 2.5 times as long under qemu-user as it does
-# natively on the same machine.
+# chart. The count takes two to three times as long under qemu-user as it
+# does natively on the same machine.
 e2e_wait_pixel 298 258 0xFFFF3200 30
 e2e_wait_pixel 30 570 0xFF3232C8 300
 
