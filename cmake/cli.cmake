@@ -15,6 +15,13 @@ vorlandine_host_headers(vorlandine_cli_lib CLI nlohmann)
 
 add_executable(vorlandine-cli cli/main.cpp)
 target_link_libraries(vorlandine-cli PRIVATE vorlandine_cli_lib)
+if(WIN32)
+  # The exe's version resource.
+  target_sources(vorlandine-cli PRIVATE cli/vorlandine-cli.rc)
+  set_source_files_properties(cli/vorlandine-cli.rc PROPERTIES
+    INCLUDE_DIRECTORIES "${PROJECT_SOURCE_DIR};${CMAKE_BINARY_DIR}/version_info"
+    OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/screen/win32/version_resource.rc;${CMAKE_BINARY_DIR}/version_info/version_info.h")
+endif()
 
 if(VORLANDINE_TESTS)
   file(GLOB CLI_TEST_SOURCES CONFIGURE_DEPENDS tests/cli/*_test.cpp)

@@ -43,10 +43,9 @@ add_custom_target(icon ALL DEPENDS ${VORLANDINE_ICON_FILES})
 # The Windows exe carries the icon and a version resource made from the
 # project's version.
 if(WIN32)
-  configure_file(screen/win32/version_info.h.in ${CMAKE_BINARY_DIR}/version_info/version_info.h @ONLY)
   set_source_files_properties(screen/win32/vorlandine.rc PROPERTIES
     INCLUDE_DIRECTORIES "${VORLANDINE_ICON_DIR};${CMAKE_BINARY_DIR}/version_info"
-    OBJECT_DEPENDS "${VORLANDINE_ICON_DIR}/vorlandine.ico;${CMAKE_BINARY_DIR}/version_info/version_info.h")
+    OBJECT_DEPENDS "${VORLANDINE_ICON_DIR}/vorlandine.ico;${CMAKE_BINARY_DIR}/version_info/version_info.h;${PROJECT_SOURCE_DIR}/screen/win32/version_resource.rc")
   add_dependencies(vorlandine icon)
 endif()
 

@@ -8,7 +8,8 @@
 # icons are PNG files of their sizes and both manual pages are there.
 # The Windows zip: it holds exactly the two exes, the README, the licence
 # and the glyphs' notice; vorlandine.exe carries the icon and the version
-# resource, and vorlandine-cli.exe prints the version under Wine.
+# resource, vorlandine-cli.exe the version resource, and it prints the
+# version under Wine.
 # Says "ok" or "FAIL" for each check; exits 1 if any failed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -85,11 +86,11 @@ if names != expected:
 PYTHON
 }
 
-has_resources() {  # has_resources EXE VERSION: the icon group and the version resource
+has_resources() {  # has_resources EXE VERSION [icon]: the version resource, and the icon group if asked
   local rc major minor patch
   IFS=. read -r major minor patch <<<"$2"
   rc=$(x86_64-w64-mingw32-windres --input "$1" --output-format rc) || return 1
-  grep -q "RT_GROUP_ICON" <<<"$rc" || { echo "no icon"; return 1; }
+  [[ ${3:-} != icon ]] || grep -q "RT_GROUP_ICON" <<<"$rc" || { echo "no icon"; return 1; }
   grep -q "FILEVERSION $major, $minor, $patch, 0" <<<"$rc" || { echo "no file version $2"; return 1; }
   grep -q "VALUE \"ProductVersion\", \"$2\"" <<<"$rc" || { echo "no product version $2"; return 1; }
 }
@@ -103,7 +104,8 @@ check_zip() {
   check "holds the exes, the README, the licence and the notice" \
     zip_holds_exactly "$zip" "$top/vorlandine.exe" "$top/vorlandine-cli.exe" "$top/README.md" "$top/LICENSE" "$top/NOTICE"
   python3 -m zipfile --extract "$zip" "$scratch"
-  check "vorlandine.exe carries its icon and version $version" has_resources "$scratch/$top/vorlandine.exe" "$version"
+  check "vorlandine.exe carries its icon and version $version" has_resources "$scratch/$top/vorlandine.exe" "$version" icon
+  check "vorlandine-cli.exe carries version $version" has_resources "$scratch/$top/vorlandine-cli.exe" "$version"
   check "vorlandine-cli.exe --version prints $version under Wine" \
     prints "vorlandine-cli $version" "$here/tools/wine_run.sh" "$scratch/$top/vorlandine-cli.exe" --version
 }
