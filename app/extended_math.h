@@ -19,7 +19,14 @@
 #include <cstdint>
 #include <limits>
 
-#if !defined(VORLANDINE_SOFTWARE_EXTENDED) && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+// Whether the compiler's long double is the x87 format.
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+#define VORLANDINE_X87_LONG_DOUBLE 1
+#else
+#define VORLANDINE_X87_LONG_DOUBLE 0
+#endif
+
+#if VORLANDINE_X87_LONG_DOUBLE && !defined(VORLANDINE_SOFTWARE_EXTENDED)
 #define VORLANDINE_HARDWARE_EXTENDED 1
 #else
 #define VORLANDINE_HARDWARE_EXTENDED 0

@@ -52,7 +52,7 @@ void ClockReading(benchmark::State& state) {
   }
 }
 
-#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+#if VORLANDINE_X87_LONG_DOUBLE
 BENCHMARK(Indexes<long double>)->Name("Indexes/x87");
 BENCHMARK(RoundedSquareRoot<long double>)->Name("RoundedSquareRoot/x87");
 BENCHMARK(ClockReading<long double>)->Name("ClockReading/x87");

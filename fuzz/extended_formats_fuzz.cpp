@@ -33,7 +33,7 @@ void check(bool agrees, const char* operation) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-#if VORLANDINE_BOTH_EXTENDED_FORMATS
+#if VORLANDINE_X87_LONG_DOUBLE
   const auto a = take<double>(data, size);
   const auto b = take<double>(data, size);
   const auto i = take<std::int64_t>(data, size);

@@ -11,9 +11,7 @@
 #include "app/extended_math.h"
 #include "app/software_extended.h"
 
-#define VORLANDINE_BOTH_EXTENDED_FORMATS (LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384)
-
-#if VORLANDINE_BOTH_EXTENDED_FORMATS
+#if VORLANDINE_X87_LONG_DOUBLE
 namespace formats {
 
 inline bool same(std::int32_t a, std::int32_t b) { return a == b; }

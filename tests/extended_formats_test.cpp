@@ -20,7 +20,7 @@
 
 namespace {
 
-#if VORLANDINE_BOTH_EXTENDED_FORMATS
+#if VORLANDINE_X87_LONG_DOUBLE
 
 constexpr int kInputs = 1'000'000;
 
