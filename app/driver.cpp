@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr BannerOrigin kIntroBannerOrigin{30, 25};
-
 // Everything the program reads or builds once. Nothing is drawn before the
 // window is open, and the processor count is read here only, so a later
 // change of the environment changes nothing.
@@ -40,9 +38,10 @@ void measure(AppState& state, const PrimeKernel& kernel) {
 void runCycle(Screen& screen, AppState& state, const PrimeKernel& kernel) {
   drawHomeScreen(screen);
   passStartGate(screen);
-  showRunPanel(screen, state);
+  state.bannerOrigin = kRunBannerOrigin;
+  showRunPanel(screen, state.bannerRows);
   measure(state, kernel);
-  showResultsPanel(screen, state);
+  showResultsPanel(screen, state.singleThreadIndex, state.theoreticalIndex, state.processorCountText);
   drawRankingChart(screen, state.scoreTable);
   drawCommandBar(screen);
 }
@@ -64,7 +63,11 @@ void obeyCommandsUntilRestart(Screen& screen, AppState& state) {
     const Text command = readCommand(screen, state);
     if (command == "Q") screen.endProgram(0);
     if (command == "R") return;
-    if (command == "V") showListing(screen, state);
+    if (command == "V") {
+      state.bannerOrigin = kListingBannerOrigin;
+      fillListingLines(state.listingLines);
+      showListing(screen, state.bannerRows, state.listingLines);
+    }
   }
 }
 

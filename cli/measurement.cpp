@@ -9,7 +9,7 @@
 
 #include "app/extended_math.h"
 #include "cli/pinning.h"
-#include "cli/work_check.h"
+#include "app/work_check.h"
 
 namespace {
 

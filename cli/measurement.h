@@ -13,7 +13,7 @@
 #include "app/prime_kernel.h"
 
 // The timed work, injectable so tests can pass a stand-in kernel. It must
-// leave P as the kernel's phase one does (cli/work_check.h). Called from
+// leave P as the kernel's phase one does (app/work_check.h). Called from
 // several threads at once by measureThreads.
 using Kernel = std::function<KernelResult(SecondsClock& clock, std::vector<std::int32_t>& P)>;
 

@@ -14,12 +14,12 @@ struct RankingRow {
 };
 
 // The 20 rows of the chart: this machine first with `index`, then the 19
-// reference processors in descending order of score.
+// reference processors in the chart's order (app/ranking.h).
 std::array<RankingRow, 20> rankingRows(std::int32_t index);
 
-// This machine's place among the 20 rows: 1 + the number of reference scores
-// strictly greater than `index` (an equal score does not push it down).
-int rankOf(std::int32_t index);
+// This machine's place among the 20 rows, by the chart's own order
+// (app/ranking.h).
+int machineRank(std::int32_t index);
 
 // The label without its left padding and its closing colon.
 std::string plainLabel(const std::string& label);

@@ -41,5 +41,5 @@ void summarizeSession(Session& session) {
                             ? theoreticalIndex(session.rankedIndex, parseNumber(session.processorCountText))
                             : theoreticalIndex(session.rankedIndex, session.threadCount);
   session.ranking = rankingRows(session.rankedIndex);
-  session.rank = rankOf(session.rankedIndex);
+  session.rank = machineRank(session.rankedIndex);
 }

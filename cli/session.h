@@ -53,7 +53,7 @@ struct Session {
   // scores: the median single-thread index, equal to `index` without threads.
   std::int32_t rankedIndex = 0;
   std::array<RankingRow, 20> ranking;
-  int rank = 0;                    // rankOf(rankedIndex)
+  int rank = 0;                    // machineRank(rankedIndex)
 };
 
 // One run's record: measures, then scores; with threads it calls

@@ -6,10 +6,15 @@ if(NOT VORLANDINE_CLI)
   return()
 endif()
 
-file(GLOB CLI_SOURCES CONFIGURE_DEPENDS cli/*.cpp)
-list(REMOVE_ITEM CLI_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/cli/main.cpp)
-add_library(vorlandine_cli_lib STATIC ${CLI_SOURCES})
-target_link_libraries(vorlandine_cli_lib PUBLIC vorlandine_score)
+# It stands on the measurement alone: no screen, no views, no driver.
+vorlandine_layer(vorlandine_cli_lib
+  SOURCES cli/machine.cpp cli/measurement.cpp cli/options.cpp cli/pinning.cpp cli/progress.cpp cli/ranking.cpp
+          cli/report_csv.cpp cli/report_json.cpp cli/report_text.cpp cli/run_cli.cpp cli/session.cpp
+          cli/statistics.cpp cli/terminal.cpp
+  HEADERS cli/machine.h cli/measurement.h cli/options.h cli/pinning.h cli/progress.h cli/ranking.h
+          cli/report_csv.h cli/report_json.h cli/report_text.h cli/run_cli.h cli/session.h cli/statistics.h
+          cli/terminal.h)
+target_link_libraries(vorlandine_cli_lib PUBLIC vorlandine_measurement)
 target_compile_definitions(vorlandine_cli_lib PUBLIC VORLANDINE_VERSION="${PROJECT_VERSION}")
 vorlandine_host_headers(vorlandine_cli_lib CLI nlohmann)
 
@@ -26,7 +31,7 @@ endif()
 if(VORLANDINE_TESTS)
   file(GLOB CLI_TEST_SOURCES CONFIGURE_DEPENDS tests/cli/*_test.cpp)
   add_executable(cli_tests ${CLI_TEST_SOURCES})
-  target_link_libraries(cli_tests PRIVATE vorlandine_cli_lib GTest::gtest GTest::gtest_main)
+  target_link_libraries(cli_tests PRIVATE vorlandine_cli_lib vorlandine_tree GTest::gtest GTest::gtest_main)
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     # One start of the emulator for the whole binary (see the unit tests).
     add_test(NAME cli_tests COMMAND cli_tests)

@@ -11,7 +11,7 @@ if(VORLANDINE_TESTS)
     set(KERNEL_CHECK_ENVIRONMENT "OBJDUMP=${CMAKE_OBJDUMP}")
   endif()
   add_test(NAME kernel.divide_width
-           COMMAND bash ${PROJECT_SOURCE_DIR}/tools/check_kernel_divide.sh $<TARGET_FILE:vorlandine_score>
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tools/check_kernel_divide.sh $<TARGET_FILE:vorlandine_measurement>
                    prime_kernel.cpp${CMAKE_CXX_OUTPUT_EXTENSION})
   set_tests_properties(kernel.divide_width PROPERTIES LABELS kernel SKIP_RETURN_CODE 77
     ENVIRONMENT "${KERNEL_CHECK_ENVIRONMENT}")

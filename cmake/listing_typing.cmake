@@ -3,5 +3,6 @@
 # bench/window/listing_typing.cpp).
 if((TARGET vorlandine_sdl OR TARGET vorlandine_win32) AND VORLANDINE_BENCH AND NOT VORLANDINE_SANITIZE)
   add_executable(bench_listing_typing bench/window/listing_typing.cpp)
-  target_link_libraries(bench_listing_typing PRIVATE $<IF:$<TARGET_EXISTS:vorlandine_win32>,vorlandine_win32,vorlandine_sdl>)
+  target_link_libraries(bench_listing_typing PRIVATE vorlandine_driver vorlandine_tree
+                        $<IF:$<TARGET_EXISTS:vorlandine_win32>,vorlandine_win32,vorlandine_sdl>)
 endif()

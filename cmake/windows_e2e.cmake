@@ -9,7 +9,7 @@ if(WIN32 AND TARGET vorlandine AND VORLANDINE_TESTS)
       "A Linux build of this tree, for the X11 helpers of the Windows end-to-end tests")
 
   add_executable(e2e_window_probe WIN32 tests/e2e/tools/window_probe.cpp)
-  target_link_libraries(e2e_window_probe PRIVATE vorlandine_win32)
+  target_link_libraries(e2e_window_probe PRIVATE vorlandine_driver vorlandine_win32 vorlandine_tree)
 
   vorlandine_e2e_tests(tests/e2e/windows e2e.windows "VORLANDINE_BIN=$<TARGET_FILE:vorlandine>"
                        "VORLANDINE_BUILD=${CMAKE_BINARY_DIR}" "VORLANDINE_LINUX_BUILD=${VORLANDINE_LINUX_BUILD}")

@@ -109,6 +109,9 @@ TEST(Driver, VTypesOutTheListing) {
   EXPECT_EQ(outcome.runs, 1);
   EXPECT_EQ(outcome.exitCode, std::nullopt);
   EXPECT_FALSE(session.state.listingLines[0].empty());
+  EXPECT_TRUE(session.state.listingLines[48].empty());
+  EXPECT_EQ(session.state.bannerOrigin.top, 40);
+  EXPECT_EQ(session.state.bannerOrigin.left, 25);
 }
 
 TEST(Driver, RestartSkipsStartUpAndIntroAndKeepsTheLastScore) {
@@ -133,9 +136,13 @@ TEST(Driver, RestartSkipsStartUpAndIntroAndKeepsTheLastScore) {
   ASSERT_EQ(outcome.runs, 2);
   EXPECT_EQ(atSecondRun.processorCountText, "4");
   for (int row = 1; row < 20; ++row) EXPECT_EQ(atSecondRun.scoreTable.labels[row].back(), '*') << row;
-  // Still the order the first chart gave the reference rows.
-  EXPECT_TRUE(std::is_sorted(atSecondRun.scoreTable.scores.begin() + 1, atSecondRun.scoreTable.scores.end(),
-                             std::greater<>()));
+  // The charts ordered copies: the table keeps the built-in order.
+  ScoreTable builtIn;
+  fillScoreTable(builtIn);
+  for (int row = 1; row < 20; ++row) EXPECT_EQ(atSecondRun.scoreTable.scores[row], builtIn.scores[row]) << row;
+  // The run panel's banner is where the driver last put it.
+  EXPECT_EQ(atSecondRun.bannerOrigin.top, 60);
+  EXPECT_EQ(atSecondRun.bannerOrigin.left, 53);
   EXPECT_EQ(atSecondRun.scoreTable.scores[0], kStandInIndex);
   EXPECT_EQ(state.singleThreadIndex, kStandInIndex);
   EXPECT_EQ(state.theoreticalIndex, 4 * kStandInIndex);

@@ -49,21 +49,23 @@ class ListingTest : public ::testing::Test {
   void SetUp() override {
     screen.openScreen(1024, 600, 16);
     host.screen = &screen;
-    fillBannerRows(state.bannerRows);
+    fillBannerRows(bannerRows);
+    fillListingLines(lines);
   }
 
   PeekingHost host;
   Screen screen{host};
-  AppState state;
+  BannerRows bannerRows;
+  ListingLines lines;
 };
 
 TEST_F(ListingTest, EveryEntryTypedInItsColourAndLengthInsideTheFrame) {
-  showListing(screen, state);
+  showListing(screen, bannerRows, lines);
   const Frame frame = screen.frame().snapshot();
 
-  for (int i = 0; i < 51; ++i) EXPECT_EQ(state.listingLines[i].size(), kLengths[i]) << "entry " << i;
+  for (int i = 0; i < 51; ++i) EXPECT_EQ(lines[i].size(), kLengths[i]) << "entry " << i;
   for (int i = 0; i < 48; ++i) {
-    const Text& entry = state.listingLines[i];
+    const Text& entry = lines[i];
     const Color colour = kLightGreenEntries.count(i) != 0 ? kLightGreen : kGreen;
     const int row = i + 23;
     EXPECT_TRUE(cellsHold(frame, row, 4, spaces(7), kBlack, kBlack)) << "entry " << i;
@@ -74,7 +76,7 @@ TEST_F(ListingTest, EveryEntryTypedInItsColourAndLengthInsideTheFrame) {
   }
   EXPECT_TRUE(cellsHold(frame, 71, 4, spaces(122), kBlack, kBlack));
 
-  const Text& title = state.listingLines[0];
+  const Text& title = lines[0];
   EXPECT_EQ(title.substr(0, 10), "========= ");
   EXPECT_EQ(title.substr(99), " ======");
   EXPECT_NE(title.find("KOLTRAPID++"), Text::npos);
@@ -87,8 +89,6 @@ TEST_F(ListingTest, EveryEntryTypedInItsColourAndLengthInsideTheFrame) {
   EXPECT_EQ(pixelAt(frame, 17, 170), toPixel(kBlack));
   EXPECT_EQ(pixelAt(frame, 1007, 577), toPixel(kBlack));
 
-  EXPECT_EQ(state.bannerOrigin.top, 40);
-  EXPECT_EQ(state.bannerOrigin.left, 25);
   EXPECT_EQ(screen.foregroundPixel(), toPixel(kWhite));
   EXPECT_EQ(screen.backgroundPixel(), toPixel(kBlack));
 }
@@ -97,9 +97,9 @@ TEST_F(ListingTest, WhiteBlockFollowsTheTypingAndTheFinalSpaceRemovesIt) {
   // Pause 51 comes before character 51 of entry 0; pause 107 before the
   // first character of entry 2, entry 1 being empty.
   host.peekAt = 51;
-  showListing(screen, state);
+  showListing(screen, bannerRows, lines);
   const Frame midEntry = host.peeked;
-  EXPECT_TRUE(cellsHold(midEntry, 23, 11, state.listingLines[0].substr(0, 50), kLightGreen, kBlack));
+  EXPECT_TRUE(cellsHold(midEntry, 23, 11, lines[0].substr(0, 50), kLightGreen, kBlack));
   EXPECT_TRUE(cellsHold(midEntry, 23, 61, "\xDB", kWhite, kBlack));
   EXPECT_TRUE(cellsHold(midEntry, 23, 62, " ", kBlack, kBlack));
 
@@ -108,8 +108,8 @@ TEST_F(ListingTest, WhiteBlockFollowsTheTypingAndTheFinalSpaceRemovesIt) {
   screen2.openScreen(1024, 600, 16);
   host2.screen = &screen2;
   host2.peekAt = 107;
-  showListing(screen2, state);
-  EXPECT_TRUE(cellsHold(host2.peeked, 23, 11, state.listingLines[0], kLightGreen, kBlack));
+  showListing(screen2, bannerRows, lines);
+  EXPECT_TRUE(cellsHold(host2.peeked, 23, 11, lines[0], kLightGreen, kBlack));
   EXPECT_TRUE(cellsHold(host2.peeked, 23, 117, " ", kBlack, kBlack));
   EXPECT_TRUE(cellsHold(host2.peeked, 24, 11, " ", kBlack, kBlack));
 }
@@ -124,7 +124,7 @@ TEST_F(ListingTest, TypingCostsOneTenMsPausePerCharacterAndLeavesKeysQueued) {
     host.typeKeyAt(start + kFades + 1000 + 3000 * static_cast<std::int64_t>(k), keys[k]);
   }
   host.clearSleeps();
-  showListing(screen, state);
+  showListing(screen, bannerRows, lines);
 
   std::vector<int> expected(102, 30);
   expected.insert(expected.end(), 2175, 10);
@@ -144,7 +144,7 @@ TEST_F(ListingTest, KeepsTheHeaderRowsAndColumn128) {
   }
   drawCommandBar(screen);
   const Frame before = screen.frame().snapshot();
-  showListing(screen, state);
+  showListing(screen, bannerRows, lines);
   const Frame after = screen.frame().snapshot();
 
   EXPECT_EQ(cellBlock(after, 1, 20, 1, 128), cellBlock(before, 1, 20, 1, 128));
@@ -153,24 +153,22 @@ TEST_F(ListingTest, KeepsTheHeaderRowsAndColumn128) {
 
 // The bar after the listing must look exactly as it did under the chart.
 TEST_F(ListingTest, CommandBarIsTheSameAfterTheChartAndAfterTheListing) {
+  ScoreTable table;
   for (int row = 0; row < 20; ++row) {
-    state.scoreTable.labels[row] = "processor " + std::to_string(row) + Text(30, '.');
-    state.scoreTable.scores[row] = 7 * row;
+    table.labels[row] = "processor " + std::to_string(row) + Text(30, '.');
+    table.scores[row] = 7 * row;
   }
-  state.singleThreadIndex = 84;
-  state.theoreticalIndex = 336;
-  state.processorCountText = "4";
-  state.scoreTable.scores[0] = 84;
+  table.scores[0] = 84;
 
   drawHomeScreen(screen);
   erasePrompt(screen);
-  showRunPanel(screen, state);
-  showResultsPanel(screen, state);
-  drawRankingChart(screen, state.scoreTable);
+  showRunPanel(screen, bannerRows);
+  showResultsPanel(screen, 84, 336, "4");
+  drawRankingChart(screen, table);
   drawCommandBar(screen);
   const Frame afterChart = cellBlock(screen.frame().snapshot(), 72, 73, 4, 125);
 
-  showListing(screen, state);
+  showListing(screen, bannerRows, lines);
   EXPECT_EQ(cellBlock(screen.frame().snapshot(), 72, 73, 4, 125), afterChart);
 }
 

@@ -26,11 +26,10 @@ Picture clearedBelowTheHeader(const std::vector<std::uint16_t>& pattern) {
 }
 
 // The run panel with its banner over the pattern, as the results find it.
-AppState showRunPanelOverPattern(HeadlessScreen& s) {
-  AppState state;
-  fillBannerRows(state.bannerRows);
-  showRunPanel(s.screen, state);
-  return state;
+void showRunPanelOverPattern(HeadlessScreen& s) {
+  BannerRows rows;
+  fillBannerRows(rows);
+  showRunPanel(s.screen, rows);
 }
 
 TEST(DrawShadowedText, BlackCopyThenColouredCopyUpAndRightLeavingTheColour) {
@@ -50,22 +49,20 @@ TEST(DrawShadowedText, BlackCopyThenColouredCopyUpAndRightLeavingTheColour) {
 TEST(ShowRunPanel, DrawsThePanelOverTheScreenThenTheBannerWithItsCaptionsUnpaced) {
   HeadlessScreen s;
   const auto pattern = s.fillWithPattern();
-  AppState state;
-  fillBannerRows(state.bannerRows);
+  BannerRows rows;
+  fillBannerRows(rows);
 
-  showRunPanel(s.screen, state);
+  showRunPanel(s.screen, rows);
 
   Picture expected{pattern};
   expected.cellBlock(34, 37, 38, 89, 176, kShadowRed, kBlack);
   expected.cellBlock(33, 38, 37, 90, 219, kBlockRed, kBlack);
   expected.solidOutline(303, 260, 711, 291, kFramePink);
   expected.shadowedText(390, 273, "CALCULANDO / calculating ...", kWhite);
-  expected.banner(state.bannerRows, {60, 53}, 250);
+  expected.banner(rows, {60, 53}, 250);
   expected.cells(70, 117, "5  0  0 +", 0xFFFAFA64, kBlack);
   expected.cells(61, 101, "C P U  B e n c h M A R K", 0xFF7D7D7D, kBlack);
   EXPECT_TRUE(sameFrame(s.screen.frame().snapshot(), expected));
-  EXPECT_EQ(state.bannerOrigin.top, 60);
-  EXPECT_EQ(state.bannerOrigin.left, 53);
   EXPECT_EQ(s.host.sleeps(), std::vector<int>(51, 30)) << "only the fade's pauses";
   EXPECT_EQ(s.screen.backgroundPixel(), 0);
 }
@@ -90,12 +87,9 @@ TEST_P(ShowResultsPanel, WipesTheRunThenDrawsBothIndexes) {
   const ResultsCase& c = GetParam();
   HeadlessScreen s;
   const auto pattern = s.fillWithPattern();
-  AppState state = showRunPanelOverPattern(s);
-  state.singleThreadIndex = c.singleThreadIndex;
-  state.theoreticalIndex = c.theoreticalIndex;
-  state.processorCountText = c.processorCountText;
+  showRunPanelOverPattern(s);
 
-  showResultsPanel(s.screen, state);
+  showResultsPanel(s.screen, c.singleThreadIndex, c.theoreticalIndex, c.processorCountText);
 
   Picture expected = clearedBelowTheHeader(pattern);
   expected.cellBlock(23, 37, 28, 90, 176, kShadowRed, kBlack);
@@ -123,11 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShowResultsPanelBeep, SoundsOnTheWipedScreenBeforeThePanel) {
   HeadlessScreen s;
   const auto pattern = s.fillWithPattern();
-  const AppState state = showRunPanelOverPattern(s);
+  showRunPanelOverPattern(s);
   std::vector<std::vector<std::uint16_t>> framesAtTone;
   s.host.onTone = [&] { framesAtTone.push_back(s.screen.frame().snapshot()); };
 
-  showResultsPanel(s.screen, state);
+  showResultsPanel(s.screen, 84, 336, "4");
 
   ASSERT_EQ(framesAtTone.size(), 1u);
   EXPECT_TRUE(sameFrame(framesAtTone[0], clearedBelowTheHeader(pattern)));

@@ -7,8 +7,8 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -56,8 +56,13 @@ void paintFrame(Picture& picture) {
   for (int y = 239; y <= 575; ++y) picture.plot((y - 239) % 2 == 0 ? 1008 : 16, y, kWhite);
 }
 
-// Everything but row 0's bar, value or warning.
-Picture chartWithoutRowZero(const ScoreTable& table) {
+// Everything but row 0's bar, value or warning, the reference rows by score,
+// highest first (the built-in table holds no two equal scores).
+Picture chartWithoutRowZero(ScoreTable table) {
+  std::array<std::pair<std::int32_t, Text>, 19> rows;
+  for (std::size_t row = 1; row < 20; ++row) rows[row - 1] = {table.scores[row], table.labels[row]};
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (std::size_t row = 1; row < 20; ++row) std::tie(table.scores[row], table.labels[row]) = rows[row - 1];
   Picture picture;
   paintFrame(picture);
   picture.cells(32, 4, table.labels[0], kBlack, kBlue);
@@ -182,54 +187,21 @@ TEST(RankingChart, WarningPausesGiveWayToWaitingKeysAndKeepThem) {
   }
 }
 
-TEST(RankingChart, RanksReferenceRowsOnceAndLaterChartsKeepTheOrder) {
+TEST(RankingChart, DrawsTheReferenceRowsInOrderAndLeavesTheTableAsItIs) {
   Chart chart;
-  std::map<Text, std::int32_t> builtIn;
-  for (std::size_t row = 1; row < 20; ++row) builtIn[chart.table.labels[row]] = chart.table.scores[row];
-  const Text thisProcessor = chart.table.labels[0];
-
-  chart.draw(12);  // equal to a reference score, yet row 0 takes no part
-  const std::array<std::int32_t, 19> descending{134, 133, 114, 109, 107, 97, 91, 84, 79, 78,
-                                                70,  35,  30,  21,  12,  10, 5,  2,  1};
+  const ScoreTable given = chart.table;
+  const std::vector<std::uint16_t> first = chart.draw(12);  // equal to a reference score, yet row 0 takes no part
   for (std::size_t row = 1; row < 20; ++row) {
-    EXPECT_EQ(chart.table.scores[row], descending[row - 1]) << "row " << row;
-    EXPECT_EQ(builtIn.at(chart.table.labels[row]), chart.table.scores[row]) << chart.table.labels[row];
+    EXPECT_EQ(chart.table.labels[row], given.labels[row]) << "row " << row;
+    EXPECT_EQ(chart.table.scores[row], given.scores[row]) << "row " << row;
   }
-  EXPECT_EQ(chart.table.labels[0], thisProcessor);
+  EXPECT_EQ(chart.table.labels[0], given.labels[0]);
   EXPECT_EQ(chart.table.scores[0], 12);
 
-  const ScoreTable afterFirst = chart.table;
-  chart.draw(640);
-  EXPECT_EQ(chart.table.labels, afterFirst.labels);
-  for (std::size_t row = 1; row < 20; ++row) EXPECT_EQ(chart.table.scores[row], afterFirst.scores[row]);
-}
-
-// Equal scores end where the exchange loops leave them: neither in their
-// first order nor in its reverse.
-TEST(RankingChart, EqualScoresEndWhereTheExchangeLoopsLeaveThem) {
-  struct Case {
-    std::array<std::int32_t, 19> scores;
-    std::array<int, 19> rowsInOrder;  // the first chart's row now at rows 1, 2, ...
-  };
-  const Case cases[] = {
-      {{5, 1, 5, 9, 5, -1, 7, 7, 0, 7, 3, 3, 3, 2, 2, -5, 6, 6, 6},
-       {4, 7, 8, 10, 17, 18, 19, 3, 1, 5, 11, 12, 13, 15, 14, 2, 9, 6, 16}},
-      {{12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12},
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
-  };
-  for (const Case& c : cases) {
-    Chart chart;
-    for (std::size_t row = 1; row < 20; ++row) {
-      chart.table.labels[row] = "row " + std::to_string(row);
-      chart.table.scores[row] = c.scores[row - 1];
-    }
-    chart.draw(87);
-    for (std::size_t row = 1; row < 20; ++row) {
-      const int from = c.rowsInOrder[row - 1];
-      EXPECT_EQ(chart.table.labels[row], "row " + std::to_string(from)) << "row " << row;
-      EXPECT_EQ(chart.table.scores[row], c.scores[static_cast<std::size_t>(from - 1)]) << "row " << row;
-    }
-  }
+  // A later chart, as after R, shows the rows in the same order.
+  HeadlessScreen again;
+  drawRankingChart(again.screen, chart.table);
+  EXPECT_EQ(again.screen.frame().snapshot(), first);
 }
 
 }  // namespace

@@ -1,7 +1,24 @@
 #pragma once
 
-#include "app/state.h"
+#include <array>
+#include <cstdint>
+
 #include "screen/screen.h"
+
+// The banner bitmap: 10 rows of 72 cells. "Q" is a lit cell (glyph 219), "T"
+// the band (glyph 176), anything else a dark cell (a space).
+using BannerRows = std::array<Text, 10>;
+
+// Top text row and left text column of banner cell 0 of row 0.
+struct BannerOrigin {
+  std::int32_t top = 0;
+  std::int32_t left = 0;
+};
+
+// Where each screen shows the banner.
+inline constexpr BannerOrigin kIntroBannerOrigin{30, 25};
+inline constexpr BannerOrigin kRunBannerOrigin{60, 53};
+inline constexpr BannerOrigin kListingBannerOrigin{40, 25};
 
 // Fills the banner bitmap: the product name in block letters over a band.
 void fillBannerRows(BannerRows& rows);

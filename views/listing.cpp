@@ -122,18 +122,20 @@ void typeEntry(Screen& screen, int index, const Text& entry) {
 
 }  // namespace
 
-void showListing(Screen& screen, AppState& state) {
+void fillListingLines(ListingLines& lines) {
+  for (int i = 0; i < kTypedEntries; ++i) lines[i] = Text(kListing[i]);
+}
+
+void showListing(Screen& screen, const BannerRows& rows, const ListingLines& lines) {
   clearRows(screen, 21, 73);
-  state.bannerOrigin = BannerOrigin{40, 25};
-  bannerFadeIn(screen, state.bannerRows, state.bannerOrigin);
-  bannerFadeOut(screen, state.bannerRows, state.bannerOrigin);
+  bannerFadeIn(screen, rows, kListingBannerOrigin);
+  bannerFadeOut(screen, rows, kListingBannerOrigin);
   clearRows(screen, 21, 73);
 
   screen.setColor(kWhite);
   screen.drawBox(16, 170, 1007, 577, 0xAAAA);
 
-  for (int i = 0; i < kTypedEntries; ++i) state.listingLines[i] = Text(kListing[i]);
-  for (int i = 0; i < kTypedEntries; ++i) typeEntry(screen, i, state.listingLines[i]);
+  for (int i = 0; i < kTypedEntries; ++i) typeEntry(screen, i, lines[i]);
 
   drawCommandBar(screen);
   screen.pause(1);

@@ -1,6 +1,6 @@
 #include "views/panels.h"
 
-#include "app/numeric.h"
+#include "app/scoring.h"
 #include "views/banner.h"
 #include "views/clear_rows.h"
 
@@ -34,7 +34,6 @@ struct PanelShape {
 
 constexpr PanelShape kRunPanel{{34, 37, 38, 89}, {33, 38, 37, 90}, {303, 260, 711, 291}};
 constexpr PanelShape kResultsPanel{{23, 37, 28, 90}, {22, 38, 27, 91}, {303, 170, 719, 211}};
-constexpr BannerOrigin kRunBannerOrigin{60, 53};
 
 // The lower part of the screen that the results replace: columns 1 to 127
 // of these rows.
@@ -63,22 +62,22 @@ void drawShadowedText(Screen& screen, int x, int y, const Text& text, Color colo
   screen.drawText(x + 2, y - 2, text);
 }
 
-void showRunPanel(Screen& screen, AppState& state) {
+void showRunPanel(Screen& screen, const BannerRows& rows) {
   drawPanel(screen, kRunPanel);
   drawShadowedText(screen, 390, 273, "CALCULANDO / calculating ...", kWhite);
-  state.bannerOrigin = kRunBannerOrigin;
-  bannerFadeIn(screen, state.bannerRows, state.bannerOrigin);
-  showBannerCaptions(screen, state.bannerOrigin, false);
+  bannerFadeIn(screen, rows, kRunBannerOrigin);
+  showBannerCaptions(screen, kRunBannerOrigin, false);
 }
 
-void showResultsPanel(Screen& screen, const AppState& state) {
+void showResultsPanel(Screen& screen, std::int32_t singleThreadIndex, std::int32_t theoreticalIndex,
+                      const Text& processorCountText) {
   clearRows(screen, kClearFirstRow, kClearLastRow);
   screen.beep();
   drawPanel(screen, kResultsPanel);
   drawShadowedText(screen, 315, 180, kSmallSquare + " VORLANdine index: ", kWhite);
-  drawShadowedText(screen, 485, 180, formatInt(state.singleThreadIndex) + " > REAL (MonoThread)", kWhite);
+  drawShadowedText(screen, 485, 180, formatInt(singleThreadIndex) + " > REAL (MonoThread)", kWhite);
   drawShadowedText(screen, 315, 198,
-                   kSmallSquare + " Index Theorycal: " + formatInt(state.theoreticalIndex) +
-                       " > MultiThread (" + state.processorCountText + " threads)",
+                   kSmallSquare + " Index Theorycal: " + formatInt(theoreticalIndex) +
+                       " > MultiThread (" + processorCountText + " threads)",
                    kTheoreticalColour);
 }

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <utility>
 
-#include "app/numeric.h"
+#include "app/ranking.h"
+#include "app/scoring.h"
 
 namespace {
 
@@ -72,17 +72,6 @@ constexpr Ramp kWarningRamp{0xFFC86496, 0xFFC86AA0, 0xFFC870AA, 0xFFC876B4, 0xFF
 int barY(int row) { return kTopBarY + kRowPitch * row; }
 int labelRow(int row) { return kFirstLabelRow + kLabelRowPitch * row; }
 
-// Highest score first. Equal scores are never exchanged, and later charts
-// leave an ordered table exactly as it is.
-void rankReferenceRows(ScoreTable& table) {
-  for (int i = kFirstReferenceRow; i < kRows; ++i)
-    for (int j = kFirstReferenceRow; j < kRows; ++j)
-      if (table.scores[i] > table.scores[j]) {
-        std::swap(table.scores[i], table.scores[j]);
-        std::swap(table.labels[i], table.labels[j]);
-      }
-}
-
 // A negative score runs leftwards from the origin; the screen cuts off what
 // leaves the frame.
 void drawBar(Screen& screen, int row, std::int32_t score, const Scheme& scheme) {
@@ -113,8 +102,8 @@ void flashOutOfScaleWarning(Screen& screen, std::int32_t score) {
 
 }  // namespace
 
-void drawRankingChart(Screen& screen, ScoreTable& table) {
-  rankReferenceRows(table);
+void drawRankingChart(Screen& screen, const ScoreTable& scores) {
+  const ScoreTable table = chartOrder(scores);
 
   screen.setColor(kWhite);
   screen.drawBox(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, kDotted);

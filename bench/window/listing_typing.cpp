@@ -71,7 +71,8 @@ void typeWithoutWindow(Host& real, AppState& state) {
   TimingHost host(hidden);
   Screen screen(host);
   screen.openScreen(1024, 600, 16);
-  showListing(screen, state);
+  fillListingLines(state.listingLines);
+  showListing(screen, state.bannerRows, state.listingLines);
   reportTyping("frame not shown", host);
 }
 
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
   return timeRunsInWindow(
       argc, argv,
       [](Screen& screen, AppState& state, const TimingHost& host, int run) {
-        showListing(screen, state);
+        fillListingLines(state.listingLines);
+        showListing(screen, state.bannerRows, state.listingLines);
         reportTyping("run " + std::to_string(run), host);
       },
       [](Host& real, AppState& state) {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/work_check.h"
+#include "app/work_check.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/work_check.h"
+#include "app/work_check.h"
 
 #include <array>
 #include <cstddef>
