@@ -7,8 +7,10 @@ class KeyQueue;
 class SharedFrame;
 
 // What the screen services need from the outside world. Three hosts implement
-// it: the SDL2 window (screen/sdl/), a native Win32 one later, and the
-// headless host of the tests (screen/headless_host.h), whose clock is virtual.
+// it: the two real windows, SDL2's on Linux (screen/sdl/) and the native
+// Win32 one on Windows (screen/win32/), both on the scaffolding of
+// screen/window_host.h; and the headless host of the tests
+// (screen/headless_host.h), whose clock is virtual.
 class Host {
  public:
   virtual ~Host() = default;

@@ -92,7 +92,6 @@ class Screen {
   // Read access for tests, benchmarks and the window side.
   SharedFrame& frame() { return frame_; }
   KeyQueue& keys() { return keys_; }
-  Host& host() { return host_; }
   std::uint16_t foregroundPixel() const { return foreground_; }
   std::uint16_t backgroundPixel() const { return background_; }
   bool pendingLineFeed() const { return pendingLineFeed_; }

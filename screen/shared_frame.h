@@ -36,8 +36,6 @@ class SharedFrame {
   // A copy of the current pixels (tests and tools).
   std::vector<std::uint16_t> snapshot() const;
 
-  std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
-
  private:
   mutable std::mutex mutex_;
   std::vector<std::uint16_t> pixels_;

@@ -9,24 +9,12 @@
 #include <vector>
 
 #include "screen/key_queue.h"
-#include "screen/program_thread.h"
 #include "screen/shared_frame.h"
-#include "screen/sleep_pacer.h"
 #include "screen/tone_samples.h"
 #include "screen/win32/win32_keys.h"
 #include "screen/window_title.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// At most about 60 presents a second.
-constexpr auto kFrameInterval = std::chrono::milliseconds(16);
-// How often the window side looks for frame changes when no message comes.
-constexpr DWORD kPollMs = 10;
-// How long a tone may take beyond its own length before tone() gives up
-// waiting for the sound device.
-constexpr int kToneGraceMs = 1000;
 
 // A window that can be moved and minimised but neither resized nor
 // maximised.
@@ -59,6 +47,10 @@ Function user32Function(const char* name) {
   // to without a warning.
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
 }
+
+// The scale of the frame in the window: the display's pixels per inch over
+// 96, rounded down, at least 1.
+int scaleForDpi(UINT dpi) { return std::max(1, static_cast<int>(dpi / kBaseDpi)); }
 
 UINT systemDpi() {
   using GetDpiForSystemFunction = UINT(WINAPI*)();
@@ -111,48 +103,38 @@ FrameBitmapInfo frameBitmapInfo(int width, int height) {
 
 }  // namespace
 
-struct Win32Host::Impl : WindowSide {
-  std::wstring title = exeTitle();
-  SleepPacer<> pacer;  // program thread only
-  ProgramThread threads{*this};
-  bool timerPeriodSet = false;
-
-  // Window side only.
-  HWND window = nullptr;
-  SharedFrame* frame = nullptr;
-  KeyQueue* keys = nullptr;
-  std::uint64_t shownGeneration = 0;
-  std::vector<std::uint16_t> pixels;
-  Clock::time_point lastPresent;
-  int scale = 1;
-
-  bool openWindow(const WindowRequest& request, std::string& reason) override;
-  void serveWindow() override;
-  void closeWindow() override;
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void presentIfChanged();
-  void paint(HDC dc);
-  void fitClientArea();
-
+struct Win32Host::Messages {
   static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT handle(Win32Host& host, UINT message, WPARAM wParam, LPARAM lParam);
+  static void paint(Win32Host& host, HDC dc);
 };
 
-LRESULT CALLBACK Win32Host::Impl::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Win32Host::Messages::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
-  auto* impl = reinterpret_cast<Impl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (impl == nullptr || impl->window != window) return DefWindowProcW(window, message, wParam, lParam);
-  return impl->handle(message, wParam, lParam);
+  auto* host = reinterpret_cast<Win32Host*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (host == nullptr || host->window_ != window) return DefWindowProcW(window, message, wParam, lParam);
+  return handle(*host, message, wParam, lParam);
 }
 
-bool Win32Host::Impl::openWindow(const WindowRequest& request, std::string& reason) {
-  if (window != nullptr) return true;
+Win32Host::Win32Host() : title_(exeTitle()) {}
+
+Win32Host::~Win32Host() { closeWindowNow(); }
+
+int Win32Host::run(std::function<void()> program) {
+  // Sleep's granularity is the system timer's period, 15.6 ms by default;
+  // destroyWindow sets it back.
+  timerPeriodSet_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+  return WindowHost::run(std::move(program));
+}
+
+bool Win32Host::createWindow(int width, int height, std::string& reason) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = windowProcedure;
+  windowClass.lpfnWndProc = Messages::windowProcedure;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
@@ -161,55 +143,50 @@ bool Win32Host::Impl::openWindow(const WindowRequest& request, std::string& reas
     reason = errorText("cannot register the window class");
     return false;
   }
-  frame = request.frame;
-  keys = request.keys;
   const UINT dpi = systemDpi();
-  scale = scaleForDpi(dpi);
-  const SIZE size = outerSize(request.width * scale, request.height * scale, dpi);
-  // The window procedure finds this Impl through the creation parameter; it
-  // handles messages only once `window` is set, after CreateWindowExW.
-  const HWND created = CreateWindowExW(0, kWindowClass, title.c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+  scale_ = scaleForDpi(dpi);
+  const SIZE size = outerSize(width * scale_, height * scale_, dpi);
+  // The window procedure finds this host through the creation parameter; it
+  // handles messages only once window_ is set, after CreateWindowExW.
+  const HWND created = CreateWindowExW(0, kWindowClass, title_.c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                                        size.cx, size.cy, nullptr, nullptr, instance, this);
   if (created == nullptr) {
     reason = errorText("cannot create the window");
     return false;
   }
-  window = created;
-  scale = scaleForDpi(windowDpi(window));
+  window_ = created;
+  scale_ = scaleForDpi(windowDpi(window_));
   fitClientArea();
-  ShowWindow(window, SW_SHOWNORMAL);
-  SetForegroundWindow(window);
-  shownGeneration = 0;
-  presentIfChanged();
+  ShowWindow(window_, SW_SHOWNORMAL);
+  SetForegroundWindow(window_);
   return true;
 }
 
 // Makes the client area exactly the frame at the current scale, whatever
 // the frame of the window around it measures.
-void Win32Host::Impl::fitClientArea() {
-  const int width = frame->width() * scale;
-  const int height = frame->height() * scale;
+void Win32Host::fitClientArea() {
+  const int width = frame().width() * scale_;
+  const int height = frame().height() * scale_;
   RECT client{};
   RECT outer{};
-  if (!GetClientRect(window, &client) || !GetWindowRect(window, &outer)) return;
+  if (!GetClientRect(window_, &client) || !GetWindowRect(window_, &outer)) return;
   const int dx = width - (client.right - client.left);
   const int dy = height - (client.bottom - client.top);
   if (dx == 0 && dy == 0) return;
-  SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + dx, outer.bottom - outer.top + dy,
+  SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left + dx, outer.bottom - outer.top + dy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32Host::Impl::serveWindow() {
-  MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
+void Win32Host::pumpEvents(int waitMs) {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(waitMs), QS_ALLINPUT);
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  presentIfChanged();
 }
 
-LRESULT Win32Host::Impl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32Host::Messages::handle(Win32Host& host, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
@@ -219,14 +196,14 @@ LRESULT Win32Host::Impl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (message == WM_SYSKEYDOWN && altHeld) break;
       // A key with a character is queued from its WM_CHAR. F10 comes as a
       // system key and is not passed on, or it would open the window menu.
-      if (const auto named = namedKeyForVirtualKey(static_cast<unsigned>(wParam))) keys->push(namedKeyCode(*named));
+      if (const auto named = namedKeyForVirtualKey(static_cast<unsigned>(wParam))) host.keys().push(namedKeyCode(*named));
       return 0;
     }
     case WM_SYSKEYUP:
       if (wParam == VK_F10) return 0;
       break;
     case WM_CHAR:
-      if (const auto code = characterCode(static_cast<char16_t>(wParam))) keys->push(*code);
+      if (const auto code = characterCode(static_cast<char16_t>(wParam))) host.keys().push(*code);
       return 0;
     case WM_SYSCHAR:
       // Alt with a key other than Space would only ring the bell.
@@ -240,7 +217,7 @@ LRESULT Win32Host::Impl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_CLOSE:
       // The close button and Alt+F4 end nothing; the program reads a key.
-      keys->push(kCloseKeyCode);
+      host.keys().push(kCloseKeyCode);
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
@@ -248,81 +225,58 @@ LRESULT Win32Host::Impl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_PAINT: {
       PAINTSTRUCT paintStruct;
-      const HDC dc = BeginPaint(window, &paintStruct);
-      paint(dc);
-      EndPaint(window, &paintStruct);
+      const HDC dc = BeginPaint(host.window_, &paintStruct);
+      paint(host, dc);
+      EndPaint(host.window_, &paintStruct);
       return 0;
     }
     case WM_DPICHANGED: {
-      scale = scaleForDpi(HIWORD(wParam));
+      host.scale_ = scaleForDpi(HIWORD(wParam));
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      const SIZE size = outerSize(frame->width() * scale, frame->height() * scale, HIWORD(wParam));
-      SetWindowPos(window, nullptr, suggested->left, suggested->top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-      fitClientArea();
-      InvalidateRect(window, nullptr, FALSE);
+      const SIZE size = outerSize(host.frame().width() * host.scale_, host.frame().height() * host.scale_, HIWORD(wParam));
+      SetWindowPos(host.window_, nullptr, suggested->left, suggested->top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+      host.fitClientArea();
+      InvalidateRect(host.window_, nullptr, FALSE);
       return 0;
     }
     default:
       break;
   }
-  return DefWindowProcW(window, message, wParam, lParam);
+  return DefWindowProcW(host.window_, message, wParam, lParam);
 }
 
-void Win32Host::Impl::presentIfChanged() {
-  const Clock::time_point now = Clock::now();
-  if (shownGeneration != 0 && now - lastPresent < kFrameInterval) return;
-  if (!frame->copyIfChanged(shownGeneration, pixels)) return;
-  lastPresent = now;
-  if (const HDC dc = GetDC(window)) {
-    paint(dc);
-    ReleaseDC(window, dc);
+void Win32Host::showFrame() {
+  if (const HDC dc = GetDC(window_)) {
+    Messages::paint(*this, dc);
+    ReleaseDC(window_, dc);
   }
 }
 
 // Each frame pixel becomes a scale x scale block of the same colour, never
 // a blend of its neighbours.
-void Win32Host::Impl::paint(HDC dc) {
-  if (pixels.empty()) return;
-  const int width = frame->width();
-  const int height = frame->height();
+void Win32Host::Messages::paint(Win32Host& host, HDC dc) {
+  if (host.pixels().empty()) return;
+  const int width = host.frame().width();
+  const int height = host.frame().height();
   const FrameBitmapInfo info = frameBitmapInfo(width, height);
   SetStretchBltMode(dc, COLORONCOLOR);
-  StretchDIBits(dc, 0, 0, width * scale, height * scale, 0, 0, width, height, pixels.data(),
+  StretchDIBits(dc, 0, 0, width * host.scale_, height * host.scale_, 0, 0, width, height, host.pixels().data(),
                 reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
 }
 
-void Win32Host::Impl::closeWindow() {
-  if (window != nullptr) {
-    const HWND closing = window;
-    window = nullptr;
+void Win32Host::destroyWindow() {
+  if (window_ != nullptr) {
+    const HWND closing = window_;
+    window_ = nullptr;
     DestroyWindow(closing);
   }
-  if (timerPeriodSet) {
+  if (timerPeriodSet_) {
     timeEndPeriod(1);
-    timerPeriodSet = false;
+    timerPeriodSet_ = false;
   }
 }
 
-Win32Host::Win32Host() : impl_(std::make_unique<Impl>()) {}
-
-Win32Host::~Win32Host() { impl_->closeWindow(); }
-
-int Win32Host::scaleForDpi(unsigned dpi) { return std::max(1, static_cast<int>(dpi / kBaseDpi)); }
-
-int Win32Host::run(std::function<void()> program) {
-  // Sleep's granularity is the system timer's period, 15.6 ms by default;
-  // closeWindow sets it back.
-  impl_->timerPeriodSet = timeBeginPeriod(1) == TIMERR_NOERROR;
-  return impl_->threads.run(std::move(program));
-}
-
-bool Win32Host::openWindow(int width, int height, SharedFrame& frame, KeyQueue& keys, std::string& reason) {
-  return impl_->threads.openWindow({width, height, &frame, &keys}, reason);
-}
-
-void Win32Host::sleepMs(int ms) {
-  if (ms <= 0) return;
-  const Clock::time_point due = impl_->pacer.dueFor(ms, Clock::now());
+void Win32Host::sleepUntil(Clock::time_point due) {
   for (;;) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
     if (left <= 0) return;
@@ -330,8 +284,7 @@ void Win32Host::sleepMs(int ms) {
   }
 }
 
-void Win32Host::tone(int hertz, int ms) {
-  if (ms <= 0) return;
+bool Win32Host::playTone(const std::vector<std::int16_t>& samples, Clock::time_point deadline) {
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;
   format.nChannels = 1;
@@ -340,24 +293,21 @@ void Win32Host::tone(int hertz, int ms) {
   format.nBlockAlign = 2;
   format.nAvgBytesPerSec = kToneRate * format.nBlockAlign;
   const HANDLE played = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (played == nullptr) return false;
   HWAVEOUT device = nullptr;
   // Opened afresh for every tone: a device that failed once may work the
   // next time, and none is held open beside the timed work.
-  if (played == nullptr || hertz <= 0 ||
-      waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(played), 0, CALLBACK_EVENT) !=
-          MMSYSERR_NOERROR) {
-    if (played != nullptr) CloseHandle(played);
-    Sleep(static_cast<DWORD>(ms));
-    return;
+  if (waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(played), 0, CALLBACK_EVENT) !=
+      MMSYSERR_NOERROR) {
+    CloseHandle(played);
+    return false;
   }
-  std::vector<std::int16_t> samples = sineSamples(hertz, ms);
   WAVEHDR header{};
-  header.lpData = reinterpret_cast<LPSTR>(samples.data());
+  // waveOut reads the samples only.
+  header.lpData = reinterpret_cast<LPSTR>(const_cast<std::int16_t*>(samples.data()));
   header.dwBufferLength = static_cast<DWORD>(samples.size() * sizeof samples[0]);
-  const auto deadline = Clock::now() + std::chrono::milliseconds(ms + kToneGraceMs);
   bool written = waveOutPrepareHeader(device, &header, sizeof header) == MMSYSERR_NOERROR;
   written = written && waveOutWrite(device, &header, sizeof header) == MMSYSERR_NOERROR;
-  if (!written) Sleep(static_cast<DWORD>(ms));
   // The event is also set when the device opens; the buffer's done flag
   // says when it has played.
   while (written && (header.dwFlags & WHDR_DONE) == 0) {
@@ -369,6 +319,7 @@ void Win32Host::tone(int hertz, int ms) {
   waveOutUnprepareHeader(device, &header, sizeof header);
   waveOutClose(device);
   CloseHandle(played);
+  return written;
 }
 
 bool Win32Host::counterFrequency(std::int64_t& perSecond) {
@@ -385,5 +336,3 @@ std::int64_t Win32Host::counterValue() {
 }
 
 std::uint32_t Win32Host::tickCountMs() { return GetTickCount(); }
-
-void Win32Host::exitProcess(int code) { impl_->threads.exitProcess(code); }
