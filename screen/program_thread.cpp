@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <utility>
+
+#include "screen/error_output.h"
 
 int ProgramThread::run(std::function<void()> program) {
   {
@@ -14,10 +17,10 @@ int ProgramThread::run(std::function<void()> program) {
       try {
         program();
       } catch (const std::exception& error) {
-        std::fprintf(stderr, "vorlandine: %s\n", error.what());
+        writeErrorLine(std::string("vorlandine: ") + error.what());
         code = 1;
       } catch (...) {
-        std::fprintf(stderr, "vorlandine: unexpected failure\n");
+        writeErrorLine("vorlandine: unexpected failure");
         code = 1;
       }
       requestExit(code, true);

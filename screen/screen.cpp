@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "screen/error_output.h"
 #include "screen/glyphs.h"
 
 namespace {
@@ -115,8 +116,7 @@ void Screen::openScreen(int width, int height, int /*bitsPerPixel: the frame is 
   keys_.clear();
   std::string reason;
   if (!host_.openWindow(width, height, frame_, keys_, reason)) {
-    std::fprintf(stderr, "vorlandine: cannot open the window: %s\n", reason.c_str());
-    std::fflush(stderr);
+    writeErrorLine("vorlandine: cannot open the window: " + reason);
     host_.exitProcess(1);
   }
 }

@@ -5,14 +5,15 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include "screen/error_output.h"
+
 namespace {
 
 // Xlib calls this when the connection breaks and ends the process itself if
 // it returns. Exiting here, without destructors or atexit handlers, keeps the
 // program thread's half-done work from running on into torn-down state.
 int endOnDisplayLoss(Display*) {
-  static constexpr char kMessage[] = "vorlandine: the display was lost\n";
-  [[maybe_unused]] const auto written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  writeErrorLine("vorlandine: the display was lost");
   _exit(1);
 }
 

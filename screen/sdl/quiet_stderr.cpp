@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
-QuietStderr::QuietStderr() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
+#include "screen/error_output.h"
+
+QuietStderr::QuietStderr() : lock_(lockErrorOutput()), saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
   if (saved_ < 0) return;
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null < 0) {
