@@ -11,12 +11,24 @@
 #include "screen/sdl/sdl_host.h"
 #endif
 
-int main(int, [[maybe_unused]] char** argv) {
+namespace {
+
+// A program may be started with no arguments at all, not even its own name
+// (execve with an empty argv: argc 0 and argv[0] null, or, as Linux now
+// hands it over, one empty argument); its window is then titled with the
+// program's usual name.
+[[maybe_unused]] const char* programPath(int argc, char** argv) {
+  return argc > 0 && argv[0] != nullptr && argv[0][0] != '\0' ? argv[0] : "vorlandine";
+}
+
+}  // namespace
+
+int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
 #ifdef _WIN32
   Win32Host host;
 #else
   publishProcessorCount();
-  SdlHost host(argv[0]);
+  SdlHost host(programPath(argc, argv));
 #endif
   Screen screen(host);
   HostCounter counter(host);

@@ -13,6 +13,15 @@ title=$(timeout 5 xdotool getwindowname "$WINDOW_ID")
 e2e_screenshot "$E2E_DIR/program.png"  # also checks the 1024x600 drawing area
 _e2e_stop "$PROGRAM_PID"
 
+# Started with an empty argv, without even its own name, it starts as usual
+# and takes its usual name as the title.
+E2E_LAUNCHER=("$VORLANDINE_BUILD/e2e_exec_without_arguments")
+e2e_start_program
+E2E_LAUNCHER=()
+title=$(timeout 5 xdotool getwindowname "$WINDOW_ID")
+[[ $title == vorlandine ]] || e2e_fail "window title '$title' without arguments, expected 'vorlandine'"
+_e2e_stop "$PROGRAM_PID"
+
 e2e_start "$VORLANDINE_BUILD/e2e_window_probe"
 e2e_wait_pixel 0 0 0xFF87FF87 10
 shot=$E2E_DIR/probe.png
