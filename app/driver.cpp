@@ -2,6 +2,8 @@
 
 #include "app/numeric.h"
 #include "app/score_table.h"
+#include "app/work_check.h"
+#include "screen/error_output.h"
 #include "views/banner.h"
 #include "views/home_screen.h"
 #include "views/listing.h"
@@ -28,10 +30,20 @@ void passStartGate(Screen& screen) {
   screen.getKey();
 }
 
-// Nothing is drawn and no key is read while the kernel runs.
+// Nothing is drawn and no key is read while the kernel runs. A run whose
+// work was wrong (a count other than 1,000,000, or a prime table other than
+// the one the algorithm leaves) has no valid score: its time says nothing
+// about this processor, so it must not rank as one. Its indexes show as
+// -2147483648, the value of an index that cannot be had, and stderr says why.
 void measure(AppState& state, const PrimeKernel& kernel) {
   const KernelResult result = kernel(state.primeTable);
-  computeIndexes(result.T2, state);
+  const std::string problem = workProblem(result.TP, state.primeTable);
+  if (problem.empty()) {
+    computeIndexes(result.T2, state);
+    return;
+  }
+  recordNoScore(state);
+  writeErrorLine("vorlandine: the run " + problem + "; no score");
 }
 
 // Home screen, start gate, timed run, results, chart and command bar.

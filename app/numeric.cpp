@@ -6,3 +6,9 @@ void computeIndexes(double T2, AppState& state) {
   state.scoreTable.scores[0] = indexes.singleThread;
   state.theoreticalIndex = indexes.theoretical;
 }
+
+void recordNoScore(AppState& state) {
+  state.singleThreadIndex = kNoScore;
+  state.scoreTable.scores[0] = kNoScore;
+  state.theoreticalIndex = kNoScore;
+}

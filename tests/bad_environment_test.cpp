@@ -14,6 +14,7 @@
 #include "app/driver.h"
 #include "screen/headless_host.h"
 #include "tests/environment_guard.h"
+#include "tests/phase_one_table.h"
 #include "tests/results_text.h"
 
 namespace {
@@ -28,7 +29,10 @@ struct Session {
     for (const auto& [atMs, code] : {std::pair{100'000, 'k'}, {200'000, 'x'}, {300'000, 'q'}})
       host.typeKeyAt(atMs, code);
     host.setVirtualLimitMs(400'000);
-    const PrimeKernel standIn = [](std::vector<std::int32_t>&) { return KernelResult{kStandInSeconds, 1'000'000}; };
+    const PrimeKernel standIn = [](std::vector<std::int32_t>& P) {
+      P = phaseOneTable();
+      return KernelResult{kStandInSeconds, 1'000'000};
+    };
     try {
       runVorlandine(screen, state, standIn);
     } catch (const ProgramExit& exit) {

@@ -7,8 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "app/numeric.h"
 #include "screen/headless_host.h"
 #include "tests/environment_guard.h"
+#include "tests/phase_one_table.h"
 
 namespace {
 
@@ -44,7 +46,8 @@ struct Session {
       EXPECT_EQ(&P, &state.primeTable);
       ++runs;
       if (onRun) onRun(runs);
-      return KernelResult{kStandInSeconds, 1'000'000};
+      P = phaseOneTable();
+      return KernelResult{kStandInSeconds, primesCounted(runs)};
     };
     try {
       runVorlandine(screen, state, standIn);
@@ -55,6 +58,8 @@ struct Session {
     }
   }
 
+  // The count the stand-in returns in each run; right by default.
+  std::function<std::int64_t(int run)> primesCounted = [](int) { return 1'000'000; };
   HeadlessHost host;
   Screen screen{host};
   AppState state;
@@ -101,6 +106,25 @@ TEST(Driver, FollowsTheKeyRules) {
     EXPECT_EQ(outcome.runs, c.runs);
     EXPECT_EQ(outcome.exitCode, c.exitCode);
   }
+}
+
+// A run that counted wrong has no score: its indexes are the value of an
+// index that cannot be had, below every reference processor, and the next
+// right run scores as usual.
+TEST(Driver, ARunWithWrongWorkNeverRanksAsAScore) {
+  test_environment::EnvironmentGuard processors("NUMBER_OF_PROCESSORS", "4");
+  Session session;
+  session.primesCounted = [](int run) { return run == 1 ? 999'999 : 1'000'000; };
+  AppState afterFirstRun;
+  const Outcome outcome = session.play({'s', 'x', 'R', 's'}, [&](int run) {
+    if (run == 2) afterFirstRun = session.state;
+  });
+  ASSERT_EQ(outcome.runs, 2);
+  EXPECT_EQ(afterFirstRun.singleThreadIndex, kNoScore);
+  EXPECT_EQ(afterFirstRun.scoreTable.scores[0], kNoScore);
+  EXPECT_EQ(afterFirstRun.theoreticalIndex, kNoScore);
+  EXPECT_EQ(session.state.singleThreadIndex, kStandInIndex);
+  EXPECT_EQ(session.state.theoreticalIndex, 4 * kStandInIndex);
 }
 
 TEST(Driver, VTypesOutTheListing) {

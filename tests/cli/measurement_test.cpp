@@ -12,24 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/work_check.h"
+#include "tests/phase_one_table.h"
 
 namespace {
-
-// The table a complete phase one leaves: the primes up to 3935, then 3943,
-// then zeros up to index 3935. Found here by a sieve, apart from the check's
-// own way of finding it.
-std::vector<std::int32_t> rightTable() {
-  std::vector<bool> composite(3944, false);
-  std::vector<std::int32_t> P;
-  for (std::int32_t n = 2; n <= 3943; ++n) {
-    if (composite[n]) continue;
-    P.push_back(n);
-    for (std::int32_t m = n * n; m <= 3943; m += n) composite[m] = true;
-  }
-  P.resize(3936, 0);
-  return P;
-}
 
 // A kernel that does no counting: it leaves P and TP as given and reports
 // T2 seconds, after waiting for `wait` (if set) to return.
@@ -41,51 +26,18 @@ Kernel standIn(double T2, std::int64_t TP, std::vector<std::int32_t> table, std:
   };
 }
 
-TEST(WorkCheck, AcceptsOnlyACompleteRun) {
-  const std::vector<std::int32_t> right = rightTable();
-  ASSERT_EQ(right[545], 3931);
-  ASSERT_EQ(right[546], 3943);
-  const struct {
-    const char* what;
-    std::int64_t TP;
-    std::function<void(std::vector<std::int32_t>&)> change;
-    std::string problem;
-  } cases[] = {
-      {"right", 1'000'000, [](auto&) {}, ""},
-      {"one prime short", 999'999, [](auto&) {}, "counted 999999 primes instead of 1000000"},
-      {"one prime too many", 1'000'001, [](auto&) {}, "counted 1000001 primes instead of 1000000"},
-      {"no table", 1'000'000, [](auto& P) { P.clear(); }, "the prime table has 0 elements instead of 3936"},
-      {"a table one short", 1'000'000, [](auto& P) { P.pop_back(); },
-       "the prime table has 3935 elements instead of 3936"},
-      {"a table that ends wrong", 1'000'000, [](auto& P) { P[546] = 3947; },
-       "the prime table has 3947 at P(546) instead of 3943"},
-      {"a phase one that stopped early", 1'000'000, [](auto& P) { P[545] = 3943, P[546] = 0; },
-       "the prime table has 3943 at P(545) instead of 3931"},
-      {"the first prime lost", 1'000'000, [](auto& P) { P[0] = 0; }, "the prime table has 0 at P(0) instead of 2"},
-      {"two primes out of order", 1'000'000, [](auto& P) { std::swap(P[100], P[101]); },
-       "the prime table has 557 at P(100) instead of 547"},
-      {"something after the end", 1'000'000, [](auto& P) { P[3935] = 1; },
-       "the prime table has 1 at P(3935) instead of 0"},
-  };
-  for (const auto& c : cases) {
-    std::vector<std::int32_t> P = right;
-    c.change(P);
-    EXPECT_EQ(workProblem(c.TP, P), c.problem) << c.what;
-  }
-}
-
 TEST(MeasureSingle, ScoresOnlyRightWork) {
   SystemCounter counter;
-  const Measurement right = measureSingle(standIn(0.8, 1'000'000, rightTable()), counter);
+  const Measurement right = measureSingle(standIn(0.8, 1'000'000, phaseOneTable()), counter);
   EXPECT_EQ(right.problem, "");
   EXPECT_EQ(right.T2, 0.8);
   EXPECT_EQ(right.index, 624);  // floor((1 / 0.8) x 500) in extended precision
   EXPECT_EQ(right.primes, 1'000'000);
   EXPECT_TRUE(right.threads.empty());
 
-  std::vector<std::int32_t> endsWrong = rightTable();
+  std::vector<std::int32_t> endsWrong = phaseOneTable();
   endsWrong[546] = 3947;
-  for (const Kernel& wrong : {standIn(0.8, 999'999, rightTable()), standIn(0.8, 1'000'000, endsWrong)}) {
+  for (const Kernel& wrong : {standIn(0.8, 999'999, phaseOneTable()), standIn(0.8, 1'000'000, endsWrong)}) {
     const Measurement measurement = measureSingle(wrong, counter);
     EXPECT_NE(measurement.problem, "");
     EXPECT_EQ(measurement.index, 0);
@@ -146,7 +98,7 @@ TEST(MeasureThreads, RunsEveryKernelAtOnce) {
   Gathering gathering(N);
   bool togetherEverywhere = true;
   std::mutex seen;
-  const Kernel kernel = standIn(0.8, 1'000'000, rightTable(), [&] {
+  const Kernel kernel = standIn(0.8, 1'000'000, phaseOneTable(), [&] {
     const bool together = gathering.arrive();
     const std::lock_guard<std::mutex> lock(seen);
     togetherEverywhere = togetherEverywhere && together;
@@ -171,7 +123,7 @@ TEST(MeasureThreads, NamesAThreadThatCountedWrong) {
   int call = 0;
   const Kernel kernel = [&](SecondsClock& clock, std::vector<std::int32_t>& P) {
     const std::lock_guard<std::mutex> lock(calls);
-    return standIn(0.8, ++call == 3 ? 999'999 : 1'000'000, rightTable())(clock, P);
+    return standIn(0.8, ++call == 3 ? 999'999 : 1'000'000, phaseOneTable())(clock, P);
   };
   SystemCounter counter;
   const Measurement measurement = measureThreads(kernel, counter, N);
@@ -189,7 +141,7 @@ TEST(MeasureThreads, NamesAThreadThatCountedWrong) {
 TEST(MeasureThreads, PinsNoThreadWhenThereAreMoreThreadsThanProcessors) {
   SystemCounter counter;
   const Measurement measurement =
-      measureThreads(standIn(0.8, 1'000'000, rightTable()), counter, onlineProcessors() + 1);
+      measureThreads(standIn(0.8, 1'000'000, phaseOneTable()), counter, onlineProcessors() + 1);
   EXPECT_EQ(measurement.problem, "");
   EXPECT_FALSE(measurement.pinned);
 }
