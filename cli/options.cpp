@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/version.h"
+
 namespace {
 
 struct Bounds {
@@ -59,7 +61,7 @@ ParseResult invalid(std::string line) {
 
 }  // namespace
 
-std::string versionLine() { return std::string("vorlandine-cli ") + VORLANDINE_VERSION; }
+std::string versionLine() { return "vorlandine-cli " + std::string(kVorlandineVersion); }
 
 ParseResult parseOptions(int argc, const char* const* argv) {
   CLI::App app("Times the VORLANdine prime-count kernel in a terminal and ranks the score "

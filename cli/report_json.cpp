@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/version.h"
+
 namespace {
 
 // Keys in the order a reader meets them, schema_version first.
@@ -55,7 +57,7 @@ std::string renderJson(const Session& session) {
   for (std::size_t run = 0; run < session.runs.size(); ++run) runs.push_back(runObject(session.runs[run], run + 1));
   json report = {
       {"schema_version", 1},
-      {"program", {{"name", "vorlandine-cli"}, {"version", VORLANDINE_VERSION}}},
+      {"program", {{"name", "vorlandine-cli"}, {"version", kVorlandineVersion}}},
       {"machine",
        {{"processor_model", session.machine.processorModel},
         {"online_processors", session.machine.onlineProcessors},

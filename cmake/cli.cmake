@@ -15,7 +15,6 @@ vorlandine_layer(vorlandine_cli_lib
           cli/report_csv.h cli/report_json.h cli/report_text.h cli/run_cli.h cli/session.h cli/statistics.h
           cli/terminal.h)
 target_link_libraries(vorlandine_cli_lib PUBLIC vorlandine_measurement)
-target_compile_definitions(vorlandine_cli_lib PUBLIC VORLANDINE_VERSION="${PROJECT_VERSION}")
 vorlandine_host_headers(vorlandine_cli_lib CLI nlohmann)
 
 add_executable(vorlandine-cli cli/main.cpp)
@@ -50,6 +49,6 @@ if(VORLANDINE_TESTS)
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME cli.${name} COMMAND bash ${script})
     set_tests_properties(cli.${name} PROPERTIES LABELS cli RUN_SERIAL TRUE TIMEOUT 300 SKIP_RETURN_CODE 77
-      ENVIRONMENT "VORLANDINE_CLI=$<TARGET_FILE:vorlandine-cli>;VORLANDINE_CLI_LAUNCHER=${CLI_LAUNCHER}")
+      ENVIRONMENT "VORLANDINE_CLI=$<TARGET_FILE:vorlandine-cli>;VORLANDINE_CLI_LAUNCHER=${CLI_LAUNCHER};VORLANDINE_VERSION=${PROJECT_VERSION}")
   endforeach()
 endif()

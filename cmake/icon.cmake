@@ -45,7 +45,7 @@ add_custom_target(icon ALL DEPENDS ${VORLANDINE_ICON_FILES})
 if(WIN32)
   set_source_files_properties(screen/win32/vorlandine.rc PROPERTIES
     INCLUDE_DIRECTORIES "${VORLANDINE_ICON_DIR};${CMAKE_BINARY_DIR}/version_info"
-    OBJECT_DEPENDS "${VORLANDINE_ICON_DIR}/vorlandine.ico;${CMAKE_BINARY_DIR}/version_info/version_info.h;${PROJECT_SOURCE_DIR}/screen/win32/version_resource.rc")
+    OBJECT_DEPENDS "${VORLANDINE_ICON_DIR}/vorlandine.ico;${CMAKE_BINARY_DIR}/version_info/version_info.h;${CMAKE_BINARY_DIR}/version_info/vorlandine.manifest;${PROJECT_SOURCE_DIR}/screen/win32/version_resource.rc")
   add_dependencies(vorlandine icon)
 endif()
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/version.h"
 #include "cli/options.h"
 #include "tests/cli/command_line.h"
 
@@ -94,7 +95,7 @@ TEST(Options, HelpShowsExamplesAndVersionItsLine) {
   }
   const ParseResult version = parse("--version");
   EXPECT_EQ(version.outcome, ParseOutcome::Help);
-  EXPECT_EQ(version.text, "vorlandine-cli 1.0.0\n");
+  EXPECT_EQ(version.text, "vorlandine-cli " + std::string(kVorlandineVersion) + "\n");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/version.h"
 #include "cli/run_cli.h"
 #include "tests/cli/command_line.h"
 #include "tests/cli/stand_in_kernel.h"
@@ -54,7 +55,7 @@ TEST(RunCli, JsonReadsBackWithEveryFieldAndTheRank) {
   const json report = json::parse(outcome.out);
 
   EXPECT_EQ(report.at("schema_version"), 1);
-  EXPECT_EQ(report.at("program").at("version"), "1.0.0");
+  EXPECT_EQ(report.at("program").at("version"), kVorlandineVersion);
   const json& machine = report.at("machine");
   for (const char* field : {"processor_model", "operating_system", "compiler"}) {
     EXPECT_TRUE(machine.at(field).is_string()) << field;

@@ -27,7 +27,7 @@ run() {
 
 run --version
 [ "$code" = 0 ] || fail "--version: exit $code"
-[ "$(cat "$work/out")" = "vorlandine-cli 1.0.0" ] || fail "--version printed: $(cat "$work/out")"
+[ "$(cat "$work/out")" = "vorlandine-cli $VORLANDINE_VERSION" ] || fail "--version printed: $(cat "$work/out")"
 
 run --runs 0
 [ "$code" = 2 ] || fail "--runs 0: exit $code"
@@ -37,11 +37,11 @@ run --runs 0
 # The JSON read back: every run counted right, the threads and the rank.
 check_json() {  # RUNS THREADS
   python3 - "$work/out" "$1" "$2" <<'PYTHON'
-import json, sys
+import json, os, sys
 report = json.load(open(sys.argv[1]))
 runs, threads = int(sys.argv[2]), int(sys.argv[3])
 assert report["schema_version"] == 1, report["schema_version"]
-assert report["program"] == {"name": "vorlandine-cli", "version": "1.0.0"}, report["program"]
+assert report["program"] == {"name": "vorlandine-cli", "version": os.environ["VORLANDINE_VERSION"]}, report["program"]
 assert report["machine"]["online_processors"] >= 1
 assert len(report["runs"]) == runs, report["runs"]
 for run in report["runs"]:
