@@ -23,7 +23,7 @@ werror=OFF
 preset() {
   local name=$1
   shift
-  cmake --preset "$name" -DVORLANDINE_WERROR=$werror >/dev/null
+  cmake --preset "$name" -DVORLANDINE_WERROR=$werror --log-level=WARNING
   cmake --build --preset "$name" -j "$jobs"
   ctest --preset "$name" -j "$jobs" "$@"
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 // The process environment, searched by name without regard to the case of
-// ASCII letters. Shared by envValue and the start-up publication of the
-// processor count; nothing else reads the environment.
+// ASCII letters, as the processor count's name is. Shared by envValue and the
+// start-up publication of the processor count. (Variables whose case is
+// fixed, such as SDL_VIDEODRIVER or NO_COLOR, are read with getenv where they
+// are used.)
 
 #include <cstddef>
 #include <string_view>

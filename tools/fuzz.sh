@@ -15,10 +15,8 @@ esac
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 
-cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVORLANDINE_WERROR=$werror -DVORLANDINE_FUZZ=ON \
-  -DVORLANDINE_PROGRAM=OFF -DVORLANDINE_CLI=OFF -DVORLANDINE_TESTS=OFF -DVORLANDINE_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j "$(nproc)"
+cmake --preset fuzz -DVORLANDINE_WERROR=$werror --log-level=WARNING
+cmake --build --preset fuzz -j "$(nproc)"
 
 mkdir -p build/fuzz/findings
 status=0

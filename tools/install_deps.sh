@@ -3,8 +3,9 @@
 # program ("run"), for cross-building the Windows program ("windows") or the
 # ARM64 Linux programs ("arm64"), for making the packages ("package"), or for
 # building and running every test ("test"). Cross builds draw the icon with a
-# tool built for this machine, hence g++ and libpng there too. The ARM64 libraries come from Debian's multiarch packages: the
-# arm64 architecture is added to dpkg when it is missing.
+# tool built for this machine, hence g++ and libpng there too. The ARM64
+# libraries come from Debian's multiarch packages: the arm64 architecture is
+# added to dpkg when it is missing.
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev libboost-dev

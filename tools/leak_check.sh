@@ -11,9 +11,8 @@ cd "$(dirname "$0")/.."
 
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
-cmake -S . -B build/asan-e2e -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVORLANDINE_WERROR=$werror -DVORLANDINE_SANITIZE=address,undefined -DVORLANDINE_BENCH=OFF >/dev/null
-cmake --build build/asan-e2e -j "$(nproc)" --target vorlandine e2e_send_close
+cmake --preset asan-e2e -DVORLANDINE_WERROR=$werror --log-level=WARNING
+cmake --build --preset asan-e2e -j "$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=86
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=1

@@ -14,7 +14,7 @@ jobs=$(nproc)
 out=$PWD/build/packages
 rm -rf "$out"
 for preset in release arm64-release windows-release; do
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" --log-level=WARNING
   cmake --build --preset "$preset" -j "$jobs"
   cpack --preset "$preset" -B "$out" >/dev/null
 done
