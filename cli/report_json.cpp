@@ -74,5 +74,8 @@ std::string renderJson(const Session& session) {
                          {"pinned", session.runs[0].threaded->pinned},
                          {"efficiency", scalingEfficiency(session.index, session.theoretical)}};
   }
-  return report.dump(2) + "\n";
+  // The machine's texts and the environment's bytes come from outside and
+  // need not be UTF-8; a byte that is not becomes U+FFFD rather than
+  // aborting a report whose runs are already measured.
+  return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }

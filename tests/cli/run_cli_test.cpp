@@ -103,6 +103,15 @@ TEST(RunCli, JsonReadsBackWithEveryFieldAndTheRank) {
   }
 }
 
+// The variable's bytes are the user's: whatever they are, the report is
+// written whole and reads back as JSON.
+TEST(RunCli, JsonOfAProcessorCountThatIsNoUtf8IsWrittenWhole) {
+  test_environment::EnvironmentGuard processors("NUMBER_OF_PROCESSORS", "\xff");
+  const Outcome outcome = run("--runs 2 --json", threeRuns());
+  ASSERT_EQ(outcome.code, 0) << outcome.err;
+  EXPECT_EQ(json::parse(outcome.out).at("machine").at("number_of_processors"), "\xEF\xBF\xBD");
+}
+
 // Two runs of indexes 101 and 100: a median of 100.5, reported as 100. The
 // theoretical index is that reported index times the processor count, not a
 // median of the runs' own theoretical indexes (202 and 200 would give 201).
