@@ -25,7 +25,8 @@ constexpr std::string_view kExamples =
     "  vorlandine-cli --runs 5 --json      the result as one JSON object\n"
     "  vorlandine-cli --threads 2 --csv    one CSV line per run\n"
     "\n"
-    "Exit codes: 0 done, 2 bad command line, 3 a run counted wrong, 130 interrupted.\n";
+    "Exit codes: 0 done, 1 report not written, 2 bad command line, 3 a run counted wrong,\n"
+    "130 interrupted.\n";
 
 // A whole decimal number within the bounds, or an error line naming the
 // option. Signs, spaces and fractions are malformed: CLI11's own integer

@@ -18,14 +18,22 @@ std::string render(const Session& session, const Terminal& terminal) {
   return "";
 }
 
+// Writes the whole of `text` and flushes it; a stream that took less (a full
+// disk, a closed pipe) ends the program with one line on `err`.
+int writeReport(const std::string& text, std::ostream& out, std::ostream& err) {
+  out << text << std::flush;
+  if (out) return kExitDone;
+  err << "vorlandine-cli: could not write the report on standard output\n";
+  return kExitWriteFailed;
+}
+
 }  // namespace
 
 int runCli(int argc, const char* const* argv, const Kernel& kernel, const Terminal& terminal, std::ostream& out,
            std::ostream& err) {
   const ParseResult parsed = parseOptions(argc, argv);
   if (parsed.outcome == ParseOutcome::Help) {
-    out << parsed.text << std::flush;
-    return kExitDone;
+    return writeReport(parsed.text, out, err);
   }
   if (parsed.outcome == ParseOutcome::Invalid) {
     err << parsed.text << '\n';
@@ -56,6 +64,5 @@ int runCli(int argc, const char* const* argv, const Kernel& kernel, const Termin
 
   session.machine = describeMachine();
   summarizeSession(session);
-  out << render(session, terminal) << std::flush;
-  return kExitDone;
+  return writeReport(render(session, terminal), out, err);
 }

@@ -233,6 +233,25 @@ TEST(RunCli, UsageErrorsWriteOneLineToStderrAndNothingToStdout) {
   EXPECT_FALSE(measured);
 }
 
+// A stream whose every write fails, as on a full disk.
+class FullDevice : public std::streambuf {
+ protected:
+  int overflow(int) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(RunCli, AReportThatCannotBeWrittenIsExitOneWithOneLine) {
+  for (const char* commandLine : {"", "--json", "--csv --runs 2", "--help", "--version"}) {
+    const CommandLine arguments(commandLine);
+    FullDevice full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(runCli(arguments.argc(), arguments.argv(), stand_in::steady(5.0), Terminal{}, out, err), 1)
+        << commandLine;
+    EXPECT_EQ(err.str(), "vorlandine-cli: could not write the report on standard output\n") << commandLine;
+  }
+}
+
 TEST(RunCli, TextOffATerminalIsPlainAsciiWithinEightyColumns) {
   test_environment::EnvironmentGuard processors("NUMBER_OF_PROCESSORS", "2");
   for (const char* commandLine : {"", "--runs 3", "--threads 2", "--threads 2 --runs 3"}) {

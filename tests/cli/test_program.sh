@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # vorlandine-cli as a user starts it, with the real kernel: the version, a
 # bad command line, two runs of two threads as JSON, the plain text when
-# stdout is a file, and Ctrl+C in the middle of the runs. Under an emulator
-# (VORLANDINE_CLI_LAUNCHER set: Wine for the Windows build, qemu-user for the
-# ARM64 one) the program's start, its exit codes and one run as JSON.
+# stdout is a file, a report that cannot be written, and Ctrl+C in the
+# middle of the runs. Under an emulator (VORLANDINE_CLI_LAUNCHER set: Wine
+# for the Windows build, qemu-user for the ARM64 one) the program's start,
+# its exit codes and one run as JSON.
 set -euo pipefail
 cli=${VORLANDINE_CLI:?the program to test}
 launcher=${VORLANDINE_CLI_LAUNCHER:-}
@@ -80,6 +81,15 @@ run
 grep -q '^VORLANdine index: [0-9]* > REAL (MonoThread)$' "$work/out" || fail "no index line: $(cat "$work/out")"
 [ "$(grep -cE '^.{41}: +[0-9]+( #+)?$' "$work/out")" = 20 ] || fail "not 20 ranking rows: $(cat "$work/out")"
 
+# A report that cannot be written: exit 1 and one line on stderr.
+for arguments in "--version" "--runs 1 --json"; do
+  code=0
+  # shellcheck disable=SC2086
+  "$cli" $arguments >/dev/full 2>"$work/err" </dev/null || code=$?
+  [ "$code" = 1 ] || fail "$arguments >/dev/full: exit $code"
+  [ "$(wc -l <"$work/err")" = 1 ] || fail "$arguments >/dev/full said: $(cat "$work/err")"
+done
+
 # Ctrl+C: the program ends at once, with 130 and nothing on stdout. The
 # signal is sent once it is busy measuring (CPU time used).
 "$cli" --runs 1000 --json >"$work/out" 2>"$work/err" </dev/null &
@@ -93,4 +103,4 @@ code=0
 wait "$pid" || code=$?
 [ "$code" = 130 ] || fail "Ctrl+C: exit $code"
 [ ! -s "$work/out" ] || fail "Ctrl+C left on stdout: $(cat "$work/out")"
-echo "vorlandine-cli: version, usage error, threads as JSON, plain text, Ctrl+C"
+echo "vorlandine-cli: version, usage error, threads as JSON, plain text, a full disk, Ctrl+C"
