@@ -17,7 +17,17 @@ struct Diagnostics {
   // ("KVMKVMKVM", "Microsoft Hv", ...).
   std::optional<bool> hypervisor;
   std::optional<std::string> hypervisorVendor;
-  // Over the runs, in percent of the runs' wall time on one processor.
+  // Over the runs, in percent of the runs' wall time on one processor (a
+  // machine of N processors can show up to N x 100), W being the wall time
+  // from begin() to end():
+  //   stolenPercent = 100 x steal / W, steal being the hypervisor's steal
+  //     time of all processors (/proc/stat's steal ticks over USER_HZ);
+  //   otherProcessesPercent = 100 x max(busy - own, 0) / W, busy being the
+  //     non-idle time of all processors (user + nice + system + irq +
+  //     softirq; idle and iowait are idle, steal is not this machine's, and
+  //     guest time is already inside user and nice), own this process's CPU
+  //     time, all its threads. On Windows busy is GetSystemTimes's kernel +
+  //     user - idle, and no steal is published.
   std::optional<double> stolenPercent;          // the hypervisor's steal time
   std::optional<double> otherProcessesPercent;  // non-idle time of all processors minus this process's own
   // The frequency policy (cpufreq on Linux; the active power plan on Windows).
@@ -33,9 +43,9 @@ struct Diagnostics {
   std::optional<std::int64_t> throttleEvents;
 };
 
-// A warning about the figures: a stable code ("other_processes", "steal",
-// "virtual_machine", "power_saving", "on_battery", "throttled", ...) and one
-// line of text that says what to do.
+// A warning about the figures: a stable code ("steal", "other_processes",
+// "power_saving", "on_battery", "throttled") and one line of printable ASCII
+// text, without a line feed, that says what to do.
 struct DiagnosticWarning {
   std::string code;
   std::string text;
@@ -61,5 +71,12 @@ class DiagnosticsProbe {
 // publishes, the rest empty).
 std::unique_ptr<DiagnosticsProbe> systemDiagnosticsProbe();
 
-// The warnings the figures call for, in a fixed order.
+// The warnings the figures call for, in the order of the codes above:
+//   steal, other_processes: above 1 % of a processor;
+//   power_saving: the governor is powersave under a driver other than
+//     intel_pstate and amd-pstate-epp (under which powersave is the normal
+//     mode that lets the processor pick its clock);
+//   on_battery: on battery;
+//   throttled: one or more throttle events.
+// An empty figure calls for nothing; being a virtual machine is no warning.
 std::vector<DiagnosticWarning> diagnosticWarnings(const Diagnostics& diagnostics);
