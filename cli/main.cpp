@@ -8,10 +8,6 @@
 #include "cli/run_cli.h"
 #include "cli/terminal.h"
 
-#ifndef _WIN32
-#include "app/processor_count.h"
-#endif
-
 namespace {
 
 // Ctrl+C ends the program at once, kernels and all. The report is written
@@ -22,9 +18,6 @@ extern "C" void endOnInterrupt(int) { std::_Exit(kExitInterrupted); }
 
 int main(int argc, char** argv) {
   std::signal(SIGINT, endOnInterrupt);
-#ifndef _WIN32
-  publishProcessorCount();
-#endif
   const Terminal terminal = detectTerminal();
   return runCli(argc, argv, runPrimeKernel, terminal, std::cout, std::cerr);
 }

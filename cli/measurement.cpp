@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "app/extended_math.h"
-#include "cli/pinning.h"
 #include "app/work_check.h"
 
 namespace {
@@ -50,8 +49,9 @@ struct ThreadWork {
 // calling thread releases them.
 class ThreadStart {
  public:
-  ThreadStart(const Kernel& kernel, Counter& counter, int threadCount)
-      : kernel_(kernel), counter_(counter), processors_(processorsForThreads(threadCount)),
+  ThreadStart(const Kernel& kernel, Counter& counter, int threadCount, const Topology& topology)
+      : kernel_(kernel), counter_(counter), pin_(topology.pin),
+        processors_(processorsForThreads(threadCount, topology.processors)),
         work_(static_cast<std::size_t>(threadCount)), ready_(threadCount) {}
 
   // Starts every thread; "" when all started, else what stopped the system.
@@ -97,7 +97,7 @@ class ThreadStart {
     // Calibrated now, so that after the release the thread does nothing
     // but its kernel.
     clock.clockSeconds();
-    if (!processors_.empty()) work.pinned = pinCurrentThread(processors_[i]);
+    if (!processors_.empty()) work.pinned = pin_(processors_[i]);
     ready_.countDown();
     go_.wait();
     if (abandoned_) return;
@@ -111,6 +111,7 @@ class ThreadStart {
 
   const Kernel& kernel_;
   Counter& counter_;
+  const std::function<bool(int)>& pin_;
   const std::vector<int> processors_;
   std::vector<ThreadWork> work_;
   std::vector<std::thread> threads_;
@@ -170,11 +171,11 @@ Measurement measureSingle(const Kernel& kernel, Counter& counter) {
   return measurement;
 }
 
-Measurement measureThreads(const Kernel& kernel, Counter& counter, int threadCount) {
+Measurement measureThreads(const Kernel& kernel, Counter& counter, int threadCount, const Topology& topology) {
   SecondsClock clock(counter);
   // Calibrated now, so that the common start is a mere reading.
   clock.clockSeconds();
-  ThreadStart threads(kernel, counter, threadCount);
+  ThreadStart threads(kernel, counter, threadCount, topology);
   const std::string startProblem = threads.startThreads();
   if (!startProblem.empty()) {
     threads.abandon();

@@ -21,7 +21,7 @@ constexpr std::string_view kExamples =
     "Examples:\n"
     "  vorlandine-cli                      one run: the index and the ranking\n"
     "  vorlandine-cli --runs 5             five runs, their spread and a verdict\n"
-    "  vorlandine-cli --threads all        one kernel per online processor at once\n"
+    "  vorlandine-cli --threads all        one kernel per usable processor at once\n"
     "  vorlandine-cli --runs 5 --json      the result as one JSON object\n"
     "  vorlandine-cli --threads 2 --csv    one CSV line per run\n"
     "\n"

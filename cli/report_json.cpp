@@ -59,6 +59,7 @@ std::string renderJson(const Session& session) {
       {"machine",
        {{"processor_model", session.machine.processorModel},
         {"online_processors", session.machine.onlineProcessors},
+        {"usable_processors", session.usableProcessors},
         {"operating_system", session.machine.operatingSystem},
         {"compiler", session.machine.compiler},
         {"number_of_processors", session.processorCountText}}},

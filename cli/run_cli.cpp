@@ -1,5 +1,6 @@
 #include "cli/run_cli.h"
 
+#include "app/environment.h"
 #include "app/scoring.h"
 #include "cli/report_csv.h"
 #include "cli/report_json.h"
@@ -42,8 +43,13 @@ int runCli(int argc, const char* const* argv, const Kernel& kernel, const Termin
 
   Session session;
   session.options = parsed.options;
-  session.threadCount = session.options.allProcessors ? onlineProcessors() : session.options.threads;
-  session.processorCountText = envValue("Number_of_Processors");
+  const Topology topology = systemTopology();
+  session.usableProcessors = static_cast<int>(topology.processors.size());
+  session.threadCount = session.options.allProcessors ? session.usableProcessors : session.options.threads;
+  // Where the environment names no processor count, the count is that of
+  // the processors this process may use, not of those the system has online.
+  const char* processorCount = findEnvironmentValue("Number_of_Processors");
+  session.processorCountText = processorCount != nullptr ? processorCount : std::to_string(session.usableProcessors);
 
   const int runs = session.options.runs;
   Progress progress(err, terminal.stderrIsTerminal && !session.options.quiet, runs);
@@ -52,7 +58,7 @@ int runCli(int argc, const char* const* argv, const Kernel& kernel, const Termin
   for (int run = 1; run <= runs; ++run) {
     progress.announce(run, session.threadCount > 0 ? "single thread" : "");
     std::string problem;
-    session.runs.push_back(measureRun(kernel, counter, session.threadCount, session.processorCountText, problem,
+    session.runs.push_back(measureRun(kernel, counter, session.threadCount, topology, session.processorCountText, problem,
                                       [&] { progress.announce(run, threadsStep); }));
     if (!problem.empty()) {
       progress.finish();

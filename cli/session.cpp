@@ -6,8 +6,9 @@ double scalingEfficiency(std::int32_t measured, std::int32_t theoretical) {
   return theoretical > 0 ? static_cast<double>(measured) / theoretical : 0;
 }
 
-RunRecord measureRun(const Kernel& kernel, Counter& counter, int threadCount, const std::string& processorCountText,
-                     std::string& problem, const std::function<void()>& beforeThreads) {
+RunRecord measureRun(const Kernel& kernel, Counter& counter, int threadCount, const Topology& topology,
+                     const std::string& processorCountText, std::string& problem,
+                     const std::function<void()>& beforeThreads) {
   RunRecord record;
   record.single = measureSingle(kernel, counter);
   if (!record.single.problem.empty()) {
@@ -19,7 +20,7 @@ RunRecord measureRun(const Kernel& kernel, Counter& counter, int threadCount, co
     return record;
   }
   beforeThreads();
-  record.threaded = measureThreads(kernel, counter, threadCount);
+  record.threaded = measureThreads(kernel, counter, threadCount, topology);
   problem = record.threaded->problem;
   record.theoretical = theoreticalIndex(record.single.index, threadCount);
   return record;

@@ -13,6 +13,7 @@
 #include "cli/machine.h"
 #include "cli/measurement.h"
 #include "cli/options.h"
+#include "cli/pinning.h"
 #include "cli/ranking.h"
 #include "cli/statistics.h"
 
@@ -43,6 +44,7 @@ struct Session {
   int threadCount = 0;             // 0 without --threads; else the threads each run used
   std::string processorCountText;  // Number_of_Processors as read at start-up, unchanged
   Machine machine;
+  int usableProcessors = 0;        // the processors this process may run on (Topology)
   std::vector<RunRecord> runs;     // at least one
   Summary summary;                 // of the runs' reported indexes
   std::int32_t index = 0;          // the reported index: reportedIndex(summary)
@@ -60,8 +62,9 @@ struct Session {
 // beforeThreads between the single-thread measurement and the threads'.
 // `problem` is set (and the record is not to be used) when the work was
 // wrong.
-RunRecord measureRun(const Kernel& kernel, Counter& counter, int threadCount, const std::string& processorCountText,
-                     std::string& problem, const std::function<void()>& beforeThreads);
+RunRecord measureRun(const Kernel& kernel, Counter& counter, int threadCount, const Topology& topology,
+                     const std::string& processorCountText, std::string& problem,
+                     const std::function<void()>& beforeThreads);
 
 // Completes the session from its runs: the summary, the indexes and the
 // ranking.

@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "tests/cli/command_line.h"
 #include "tests/cli/stand_in_kernel.h"
 #include "tests/environment_guard.h"
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -111,6 +116,34 @@ TEST(RunCli, JsonOfAProcessorCountThatIsNoUtf8IsWrittenWhole) {
   ASSERT_EQ(outcome.code, 0) << outcome.err;
   EXPECT_EQ(json::parse(outcome.out).at("machine").at("number_of_processors"), "\xEF\xBF\xBD");
 }
+
+#if defined(__linux__)
+// As under taskset -c or a container's cpuset: --threads all, the pinning
+// and the processor count follow the processors the program may run on, not
+// those the system has online.
+TEST(RunCli, ThreadsAllUsesTheProcessorsTheProgramMayRunOn) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "needs two processors online";
+  cpu_set_t saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &saved)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  test_environment::EnvironmentGuard unset("NUMBER_OF_PROCESSORS");
+  const Outcome outcome = run("--threads all --json", stand_in::steady(5.0));
+  ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+
+  ASSERT_EQ(outcome.code, 0) << outcome.err;
+  const json report = json::parse(outcome.out);
+  EXPECT_EQ(report.at("machine").at("usable_processors"), 1);
+  EXPECT_EQ(report.at("machine").at("number_of_processors"), "1");
+  EXPECT_EQ(report.at("settings").at("threads"), 1);
+  EXPECT_EQ(report.at("runs").at(0).at("threads").size(), 1u);
+  EXPECT_EQ(report.at("threads").at("pinned"), true);
+}
+#endif
 
 // Two runs of indexes 101 and 100: a median of 100.5, reported as 100. The
 // theoretical index is that reported index times the processor count, not a

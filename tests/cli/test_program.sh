@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # vorlandine-cli as a user starts it, with the real kernel: the version, a
 # bad command line, two runs of two threads as JSON, the plain text when
-# stdout is a file, a report that cannot be written, and Ctrl+C in the
-# middle of the runs. Under an emulator (VORLANDINE_CLI_LAUNCHER set: Wine
-# for the Windows build, qemu-user for the ARM64 one) the program's start,
-# its exit codes and one run as JSON.
+# stdout is a file, one processor under taskset, a report that cannot be
+# written, and Ctrl+C in the middle of the runs. Under an emulator
+# (VORLANDINE_CLI_LAUNCHER set: Wine for the Windows build, qemu-user for the
+# ARM64 one) the program's start, its exit codes and one run as JSON.
 set -euo pipefail
 cli=${VORLANDINE_CLI:?the program to test}
 launcher=${VORLANDINE_CLI_LAUNCHER:-}
@@ -74,6 +74,22 @@ run --threads 2 --runs 2 --json
 [ ! -s "$work/err" ] || fail "progress or more on stderr off a terminal: $(cat "$work/err")"
 check_json 2 2 || fail "--threads 2 --runs 2 --json: $(cat "$work/out")"
 
+# Confined to one processor, as taskset or a container's cpuset does: one
+# thread, pinned, and that one processor counted.
+if command -v taskset >/dev/null && [ "$(nproc --all)" -ge 2 ]; then
+  code=0
+  env -u NUMBER_OF_PROCESSORS taskset -c 0 "$cli" --threads all --json >"$work/out" 2>"$work/err" </dev/null ||
+    code=$?
+  [ "$code" = 0 ] || fail "taskset -c 0 --threads all: exit $code: $(cat "$work/err")"
+  python3 - "$work/out" <<'PYTHON' || fail "taskset -c 0 --threads all: $(cat "$work/out")"
+import json, sys
+report = json.load(open(sys.argv[1]))
+assert report["threads"]["count"] == 1 and report["threads"]["pinned"] is True, report["threads"]
+assert report["machine"]["usable_processors"] == 1, report["machine"]
+assert report["machine"]["number_of_processors"] == "1", report["machine"]
+PYTHON
+fi
+
 run
 [ "$code" = 0 ] || fail "one run: exit $code"
 ! grep -q $'\x1b' "$work/out" || fail "escape codes in the text on a file"
@@ -103,4 +119,4 @@ code=0
 wait "$pid" || code=$?
 [ "$code" = 130 ] || fail "Ctrl+C: exit $code"
 [ ! -s "$work/out" ] || fail "Ctrl+C left on stdout: $(cat "$work/out")"
-echo "vorlandine-cli: version, usage error, threads as JSON, plain text, a full disk, Ctrl+C"
+echo "vorlandine-cli: version, usage error, threads as JSON, plain text, taskset, a full disk, Ctrl+C"
