@@ -28,6 +28,13 @@ endif()
 target_compile_definitions(vorlandine_cli_lib PUBLIC VORLANDINE_VERSION="${PROJECT_VERSION}")
 vorlandine_host_headers(vorlandine_cli_lib CLI nlohmann)
 
+# The diagnostics' cost beside the runs; out of the way of bench/*.cpp,
+# which are the window program's benchmarks.
+if(VORLANDINE_BENCH AND NOT VORLANDINE_SANITIZE AND NOT WIN32)
+  add_executable(bench_diagnostics bench/cli/diagnostics.cpp)
+  target_link_libraries(bench_diagnostics PRIVATE vorlandine_cli_lib benchmark::benchmark)
+endif()
+
 add_executable(vorlandine-cli cli/main.cpp)
 target_link_libraries(vorlandine-cli PRIVATE vorlandine_cli_lib)
 if(WIN32)
