@@ -22,6 +22,7 @@ json runObject(const RunRecord& record, std::size_t number) {
   if (record.threaded) {
     run["single_thread"] = {{"seconds", record.single.T2}, {"index", record.single.index}};
     run["efficiency"] = record.efficiency();
+    run["pinned"] = record.threaded->pinned;
     run["threads"] = threadResults(*record.threaded);
   }
   return run;
@@ -71,8 +72,10 @@ std::string renderJson(const Session& session) {
       {"ranking", rankingObject(session)},
   };
   if (session.threadCount > 0) {
+    const int pinnedRuns = pinnedRunCount(session);
     report["threads"] = {{"count", session.threadCount},
-                         {"pinned", session.runs[0].threaded->pinned},
+                         {"pinned", pinnedRuns == static_cast<int>(session.runs.size())},
+                         {"pinned_runs", pinnedRuns},
                          {"efficiency", scalingEfficiency(session.index, session.theoretical)}};
   }
   // The machine's texts and the environment's bytes come from outside and

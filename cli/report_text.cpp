@@ -141,16 +141,28 @@ void writeSingleThreadResult(std::ostream& out, const Session& session, const Pa
   if (session.runs.size() == 1) out << "T2: " << fixed(session.runs[0].single.T2, 6) << " s\n";
 }
 
+// Whether the threads were pinned, counted over the runs: each run binds
+// its threads anew, and may fail to.
+std::string pinningLine(const Session& session) {
+  const int runs = static_cast<int>(session.runs.size());
+  const int pinned = pinnedRunCount(session);
+  if (runs == 1) {
+    return pinned == 1 ? "Threads pinned to distinct processors"
+                       : "Threads not pinned: the system chose their processors";
+  }
+  if (pinned == runs) return "Threads pinned to distinct processors in all " + std::to_string(runs) + " runs";
+  if (pinned == 0) return "Threads not pinned in any run: the system chose their processors";
+  return "Threads pinned to distinct processors in " + std::to_string(pinned) + " of " + std::to_string(runs) +
+         " runs";
+}
+
 void writeThreadsResult(std::ostream& out, const Session& session, const Painter& paint) {
   paint(kBold, "Multithread index: " + formatInt(session.index));
   out << " > measured with " << session.threadCount << " threads" << medianNote(session) << '\n';
   out << "Theoretical multithread index: " << formatInt(session.theoretical) << " (single-thread index x "
       << session.threadCount << ")\n";
   out << "Scaling efficiency: " << fixed(100 * scalingEfficiency(session.index, session.theoretical), 1) << " %\n";
-  out << "Threads "
-      << (session.runs[0].threaded->pinned ? "pinned to distinct processors"
-                                           : "not pinned: the system chose their processors")
-      << '\n';
+  out << pinningLine(session) << '\n';
   if (session.runs.size() > 1) return;
   const RunRecord& run = session.runs[0];
   out << "Single-thread index: " << formatInt(run.single.index) << " (T2 " << fixed(run.single.T2, 6) << " s)\n";

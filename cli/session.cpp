@@ -26,6 +26,12 @@ RunRecord measureRun(const Kernel& kernel, Counter& counter, int threadCount, co
   return record;
 }
 
+int pinnedRunCount(const Session& session) {
+  int pinned = 0;
+  for (const RunRecord& run : session.runs) pinned += run.threaded && run.threaded->pinned;
+  return pinned;
+}
+
 void summarizeSession(Session& session) {
   std::vector<std::int32_t> reported;
   std::vector<std::int32_t> singleThread;

@@ -66,6 +66,10 @@ RunRecord measureRun(const Kernel& kernel, Counter& counter, int threadCount, co
                      const std::string& processorCountText, std::string& problem,
                      const std::function<void()>& beforeThreads);
 
+// The runs whose threads were each bound to a processor of their own; 0
+// without threads.
+int pinnedRunCount(const Session& session);
+
 // Completes the session from its runs: the summary, the indexes and the
 // ranking.
 void summarizeSession(Session& session);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cli/session.h"
+#include "tests/cli/sessions.h"
 
 namespace {
 
@@ -14,15 +14,9 @@ using nlohmann::json;
 
 // A session of one run of index 100, on a machine described by the caller.
 Session sessionOn(const Machine& machine, const std::string& processorCountText) {
-  Session session;
+  Session session = sessions::of({sessions::run()});
   session.machine = machine;
   session.processorCountText = processorCountText;
-  RunRecord run;
-  run.single.T2 = 5.0;
-  run.single.index = 100;
-  run.single.primes = 1'000'000;
-  session.runs.push_back(run);
-  summarizeSession(session);
   return session;
 }
 
@@ -48,6 +42,20 @@ TEST(RenderJson, AnyByteStringComesOutAsValidJson) {
     EXPECT_EQ(report.at("machine").at("operating_system"), c.written) << c.what;
     EXPECT_EQ(report.at("machine").at("number_of_processors"), c.written) << c.what;
   }
+}
+
+// Each run binds its threads anew, and may fail to: the report says so of
+// every run.
+TEST(RenderJson, PinningIsReportedPerRun) {
+  const json report =
+      json::parse(renderJson(sessions::of({sessions::run(2, true), sessions::run(2, false), sessions::run(2, true)}, 2)));
+  const json& runs = report.at("runs");
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].at("pinned"), true);
+  EXPECT_EQ(runs[1].at("pinned"), false);
+  EXPECT_EQ(runs[2].at("pinned"), true);
+  EXPECT_EQ(report.at("threads").at("pinned"), false) << "pinned in every run";
+  EXPECT_EQ(report.at("threads").at("pinned_runs"), 2);
 }
 
 }  // namespace
