@@ -1,6 +1,5 @@
 #include "cli/run_cli.h"
 
-#include "app/environment.h"
 #include "app/scoring.h"
 #include "cli/report_csv.h"
 #include "cli/report_json.h"
@@ -30,8 +29,10 @@ int writeReport(const std::string& text, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int runCli(int argc, const char* const* argv, const Kernel& kernel, const Terminal& terminal, std::ostream& out,
-           std::ostream& err) {
+int runCli(int argc, const char* const* argv, const Kernel& kernel, Platform& platform) {
+  std::ostream& out = platform.out;
+  std::ostream& err = platform.err;
+  const Terminal& terminal = platform.terminal;
   const ParseResult parsed = parseOptions(argc, argv);
   if (parsed.outcome == ParseOutcome::Help) {
     return writeReport(parsed.text, out, err);
@@ -43,18 +44,18 @@ int runCli(int argc, const char* const* argv, const Kernel& kernel, const Termin
 
   Session session;
   session.options = parsed.options;
-  const Topology topology = systemTopology();
+  const Topology& topology = platform.topology;
   session.usableProcessors = static_cast<int>(topology.processors.size());
   session.threadCount = session.options.allProcessors ? session.usableProcessors : session.options.threads;
   // Where the environment names no processor count, the count is that of
   // the processors this process may use, not of those the system has online.
-  const char* processorCount = findEnvironmentValue("Number_of_Processors");
-  session.processorCountText = processorCount != nullptr ? processorCount : std::to_string(session.usableProcessors);
+  session.processorCountText =
+      platform.environment("Number_of_Processors").value_or(std::to_string(session.usableProcessors));
 
   const int runs = session.options.runs;
   Progress progress(err, terminal.stderrIsTerminal && !session.options.quiet, runs);
   const std::string threadsStep = std::to_string(session.threadCount) + " threads";
-  SystemCounter counter;
+  Counter& counter = platform.counter;
   for (int run = 1; run <= runs; ++run) {
     progress.announce(run, session.threadCount > 0 ? "single thread" : "");
     std::string problem;
@@ -68,7 +69,7 @@ int runCli(int argc, const char* const* argv, const Kernel& kernel, const Termin
   }
   progress.finish();
 
-  session.machine = describeMachine();
+  session.machine = platform.describeMachine();
   summarizeSession(session);
   return writeReport(render(session, terminal), out, err);
 }

@@ -4,10 +4,8 @@
 // calls it with the real kernel and the real streams; tests call it with a
 // stand-in kernel and string streams.
 
-#include <ostream>
-
 #include "cli/measurement.h"
-#include "cli/terminal.h"
+#include "cli/platform.h"
 
 // Exit codes.
 inline constexpr int kExitDone = 0;
@@ -17,13 +15,13 @@ inline constexpr int kExitWrongWork = 3;
 inline constexpr int kExitInterrupted = 130;  // 128 + SIGINT, set by the process's own handler
 
 // Parses the arguments, reads Number_of_Processors once, makes the runs the
-// options ask for with `kernel` and writes the report to `out` in one piece
+// options ask for with `kernel` on the platform's clock and processors, and
+// writes the report to platform.out in one piece
 // at the end, so that an interrupted program leaves nothing half-written.
 // Help and the version go to `out` (exit 0). When `out` does not take the
 // whole report after its flush (a full disk, a closed pipe): one line on
 // `err`, exit 1. A bad command line: one line on `err`, nothing on `out`,
 // exit 2. A run whose work was wrong: one line on `err`, nothing on `out`,
-// exit 3. The progress line goes to `err` when
-// terminal.stderrIsTerminal and --quiet is not given.
-int runCli(int argc, const char* const* argv, const Kernel& kernel, const Terminal& terminal, std::ostream& out,
-           std::ostream& err);
+// exit 3. The progress line goes to `err` when terminal.stderrIsTerminal and
+// --quiet is not given.
+int runCli(int argc, const char* const* argv, const Kernel& kernel, Platform& platform);

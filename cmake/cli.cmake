@@ -15,7 +15,7 @@ vorlandine_layer(vorlandine_cli_lib
           cli/diagnostics_probe.cpp cli/linux_readings.cpp cli/processor_time.cpp cli/system_files.cpp
   HEADERS cli/machine.h cli/measurement.h cli/options.h cli/pinning.h cli/progress.h cli/ranking.h
           cli/report_csv.h cli/report_json.h cli/report_text.h cli/run_cli.h cli/session.h cli/statistics.h
-          cli/terminal.h
+          cli/platform.h cli/terminal.h
           cli/add_chain_clock.h cli/cpuid_hypervisor.h cli/diagnostics.h cli/diagnostics_json.h cli/diagnostics_probe.h
           cli/linux_readings.h cli/processor_time.h cli/system_files.h cli/windows_readings.h)
 target_link_libraries(vorlandine_cli_lib PUBLIC vorlandine_measurement)

@@ -2,20 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <mutex>
 #include <sstream>
-#include <thread>
 #include <string>
 #include <vector>
 
 #include "cli/run_cli.h"
 #include "tests/cli/command_line.h"
+#include "tests/cli/fake_platform.h"
 #include "tests/cli/stand_in_kernel.h"
-#include "tests/environment_guard.h"
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 namespace {
 
@@ -27,13 +23,22 @@ struct Outcome {
   std::string err;
 };
 
-// The whole program with `kernel`, its stdout and stderr caught.
-Outcome run(const std::string& text, const Kernel& kernel, const Terminal& terminal = {}) {
+// The whole program on `platform`, its stdout and stderr caught.
+Outcome run(const std::string& text, const Kernel& kernel, fake::Platform& platform) {
   const CommandLine commandLine(text);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = runCli(commandLine.argc(), commandLine.argv(), kernel, terminal, out, err);
-  return {code, out.str(), err.str()};
+  ::Platform record = platform.record();
+  const int code = runCli(commandLine.argc(), commandLine.argv(), kernel, record);
+  return {code, platform.out.str(), platform.err.str()};
+}
+
+// The whole program with a stand-in kernel on a fake platform of two
+// processors, a terminal and an environment of the test's choosing.
+Outcome run(const std::string& text, const Kernel& kernel, const Terminal& terminal = {},
+            const std::map<std::string, std::string>& environment = {}) {
+  fake::Platform platform;
+  platform.terminal = terminal;
+  platform.environment = environment;
+  return run(text, fake::onClock(platform, kernel), platform);
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -52,8 +57,7 @@ Kernel threeRuns() {
 }
 
 TEST(RunCli, JsonReadsBackWithEveryFieldAndTheRank) {
-  test_environment::EnvironmentGuard processors("NUMBER_OF_PROCESSORS", "2.5");
-  const Outcome outcome = run("--runs 3 --json", threeRuns());
+  const Outcome outcome = run("--runs 3 --json", threeRuns(), {}, {{"NUMBER_OF_PROCESSORS", "2.5"}});
   ASSERT_EQ(outcome.code, 0) << outcome.err;
   EXPECT_EQ(outcome.err, "");
   const json report = json::parse(outcome.out);
@@ -111,49 +115,37 @@ TEST(RunCli, JsonReadsBackWithEveryFieldAndTheRank) {
 // The variable's bytes are the user's: whatever they are, the report is
 // written whole and reads back as JSON.
 TEST(RunCli, JsonOfAProcessorCountThatIsNoUtf8IsWrittenWhole) {
-  test_environment::EnvironmentGuard processors("NUMBER_OF_PROCESSORS", "\xff");
-  const Outcome outcome = run("--runs 2 --json", threeRuns());
+  const Outcome outcome = run("--runs 2 --json", threeRuns(), {}, {{"NUMBER_OF_PROCESSORS", "\xff"}});
   ASSERT_EQ(outcome.code, 0) << outcome.err;
   EXPECT_EQ(json::parse(outcome.out).at("machine").at("number_of_processors"), "\xEF\xBF\xBD");
 }
 
-#if defined(__linux__)
 // As under taskset -c or a container's cpuset: --threads all, the pinning
 // and the processor count follow the processors the program may run on, not
 // those the system has online.
 TEST(RunCli, ThreadsAllUsesTheProcessorsTheProgramMayRunOn) {
-  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "needs two processors online";
-  cpu_set_t saved;
-  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
-  int first = 0;
-  while (!CPU_ISSET(first, &saved)) ++first;
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(first, &one);
-  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-  test_environment::EnvironmentGuard unset("NUMBER_OF_PROCESSORS");
-  const Outcome outcome = run("--threads all --json", stand_in::steady(5.0));
-  ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
-
+  fake::Platform platform;
+  platform.machine.onlineProcessors = 4;
+  platform.processors = {3};
+  const Outcome outcome = run("--threads all --json", fake::onClock(platform, stand_in::steady(5.0)), platform);
   ASSERT_EQ(outcome.code, 0) << outcome.err;
   const json report = json::parse(outcome.out);
+  EXPECT_EQ(report.at("machine").at("online_processors"), 4);
   EXPECT_EQ(report.at("machine").at("usable_processors"), 1);
   EXPECT_EQ(report.at("machine").at("number_of_processors"), "1");
   EXPECT_EQ(report.at("settings").at("threads"), 1);
   EXPECT_EQ(report.at("runs").at(0).at("threads").size(), 1u);
   EXPECT_EQ(report.at("threads").at("pinned"), true);
 }
-#endif
 
 // Two runs of indexes 101 and 100: a median of 100.5, reported as 100. The
 // theoretical index is that reported index times the processor count, not a
 // median of the runs' own theoretical indexes (202 and 200 would give 201).
 TEST(RunCli, TheTheoreticalIndexFollowsTheReportedIndex) {
-  test_environment::EnvironmentGuard processors("NUMBER_OF_PROCESSORS", "2");
   const Kernel alternating = stand_in::kernel([](int call) {
     return stand_in::Call{call % 2 == 0 ? 4.95 : 5.0, 1'000'000};
   });
-  const Outcome outcome = run("--runs 2 --json", alternating);
+  const Outcome outcome = run("--runs 2 --json", alternating, {}, {{"NUMBER_OF_PROCESSORS", "2"}});
   ASSERT_EQ(outcome.code, 0) << outcome.err;
   const json report = json::parse(outcome.out);
   EXPECT_EQ(report.at("summary").at("median"), 100.5);
@@ -278,15 +270,17 @@ TEST(RunCli, AReportThatCannotBeWrittenIsExitOneWithOneLine) {
     const CommandLine arguments(commandLine);
     FullDevice full;
     std::ostream out(&full);
-    std::ostringstream err;
-    EXPECT_EQ(runCli(arguments.argc(), arguments.argv(), stand_in::steady(5.0), Terminal{}, out, err), 1)
-        << commandLine;
-    EXPECT_EQ(err.str(), "vorlandine-cli: could not write the report on standard output\n") << commandLine;
+    fake::Platform platform;
+    const ::Platform record = platform.record();
+    ::Platform broken{record.counter,     record.environment, record.describeMachine, record.topology,
+                      record.diagnostics, record.terminal,    out,                    record.err,
+                      record.interrupt};
+    EXPECT_EQ(runCli(arguments.argc(), arguments.argv(), stand_in::steady(5.0), broken), 1) << commandLine;
+    EXPECT_EQ(platform.err.str(), "vorlandine-cli: could not write the report on standard output\n") << commandLine;
   }
 }
 
 TEST(RunCli, TextOffATerminalIsPlainAsciiWithinEightyColumns) {
-  test_environment::EnvironmentGuard processors("NUMBER_OF_PROCESSORS", "2");
   for (const char* commandLine : {"", "--runs 3", "--threads 2", "--threads 2 --runs 3"}) {
     const Outcome outcome = run(commandLine, threeRuns());
     ASSERT_EQ(outcome.code, 0) << outcome.err;
@@ -295,7 +289,7 @@ TEST(RunCli, TextOffATerminalIsPlainAsciiWithinEightyColumns) {
       for (unsigned char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << commandLine << ": " << line;
     }
   }
-  const std::string text = run("", stand_in::steady(5.0)).out;
+  const std::string text = run("", stand_in::steady(5.0), {}, {{"NUMBER_OF_PROCESSORS", "2"}}).out;
   EXPECT_NE(text.find("VORLANdine index: 100 > REAL (MonoThread)\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Theoretical multithread index: 200 (Number_of_Processors: 2)\n"), std::string::npos) << text;
   EXPECT_NE(text.find("T2: 5.000000 s\n"), std::string::npos) << text;
@@ -335,9 +329,9 @@ TEST(RunCli, ProgressIsWrittenBeforeEachMeasurementAndOnlyToATerminal) {
   Terminal terminal;
   terminal.stderrIsTerminal = true;
   std::vector<std::string> seenAtCalls;
-  const CommandLine commandLine("--runs 2 --threads 2");
-  std::ostringstream out;
-  std::ostringstream err;
+  fake::Platform platform;
+  platform.terminal = terminal;
+  const std::ostringstream& err = platform.err;
   std::mutex seen;
   const Kernel watching = [&](SecondsClock& clock, std::vector<std::int32_t>& P) {
     {
@@ -347,7 +341,7 @@ TEST(RunCli, ProgressIsWrittenBeforeEachMeasurementAndOnlyToATerminal) {
     }
     return stand_in::steady(5.0)(clock, P);
   };
-  ASSERT_EQ(runCli(commandLine.argc(), commandLine.argv(), watching, terminal, out, err), 0);
+  ASSERT_EQ(run("--runs 2 --threads 2", fake::onClock(platform, watching), platform).code, 0);
   const std::vector<std::string> expected{
       "run 1 of 2: single thread ...", "run 1 of 2: 2 threads ...", "run 1 of 2: 2 threads ...",
       "run 2 of 2: single thread ...", "run 2 of 2: 2 threads ...", "run 2 of 2: 2 threads ...",
