@@ -4,6 +4,25 @@
 #include <limits>
 #include <sstream>
 
+namespace {
+
+// The summary after the runs, as a comment line that spreadsheets and CSV
+// readers told to skip '#' lines leave alone:
+// "# index=346 median=346 median_ci95=343..349 outliers=0 runs=6".
+std::string summaryLine(const Summary& summary, std::int32_t index) {
+  std::ostringstream line;
+  line << "# index=" << index << " median=" << summary.median << " median_ci95=";
+  if (summary.medianInterval) {
+    line << summary.medianInterval->low << ".." << summary.medianInterval->high;
+  } else {
+    line << "none";
+  }
+  line << " outliers=" << summary.outliers << " runs=" << summary.count << '\n';
+  return line.str();
+}
+
+}  // namespace
+
 std::string renderCsv(const Session& session) {
   const bool threads = session.threadCount > 0;
   std::ostringstream text;
@@ -11,7 +30,7 @@ std::string renderCsv(const Session& session) {
   text << std::setprecision(std::numeric_limits<double>::max_digits10);
   text << "run,seconds,index,theoretical_index,primes";
   if (threads) text << ",single_thread_seconds,single_thread_index,efficiency,threads,pinned";
-  text << '\n';
+  text << ",modified_z_score,outlier\n";
   for (std::size_t run = 0; run < session.runs.size(); ++run) {
     const RunRecord& record = session.runs[run];
     text << run + 1 << ',' << record.seconds() << ',' << record.index() << ',' << record.theoretical << ','
@@ -20,7 +39,9 @@ std::string renderCsv(const Session& session) {
       text << ',' << record.single.T2 << ',' << record.single.index << ',' << record.efficiency() << ','
            << record.threaded->threads.size() << ',' << (record.threaded->pinned ? "true" : "false");
     }
-    text << '\n';
+    const double score = session.summary.modifiedZScores[run];
+    text << ',' << score << ',' << (isOutlier(score) ? "true" : "false") << '\n';
   }
+  if (session.runs.size() > 1) text << summaryLine(session.summary, session.index);
   return text.str();
 }

@@ -13,12 +13,14 @@ json threadResults(const Measurement& measurement) {
   return threads;
 }
 
-json runObject(const RunRecord& record, std::size_t number) {
+json runObject(const RunRecord& record, std::size_t number, double modifiedZScore) {
   json run = {{"run", number},
               {"seconds", record.seconds()},
               {"index", record.index()},
               {"primes", record.single.primes},
-              {"theoretical_index", record.theoretical}};
+              {"theoretical_index", record.theoretical},
+              {"modified_z_score", modifiedZScore},
+              {"outlier", isOutlier(modifiedZScore)}};
   if (record.threaded) {
     run["single_thread"] = {{"seconds", record.single.T2}, {"index", record.single.index}};
     run["efficiency"] = record.efficiency();
@@ -38,7 +40,10 @@ json summaryObject(const Session& session) {
           {"maximum", s.maximum},
           {"standard_deviation", s.standardDeviation},
           {"coefficient_of_variation_percent", s.coefficientOfVariation},
-          {"verdict", verdictName(judge(s))}};
+          {"verdict", verdictName(judge(s))},
+          {"median_ci95", s.medianInterval ? json::array({s.medianInterval->low, s.medianInterval->high}) : json()},
+          {"median_ci95_coverage", s.medianInterval ? json(s.medianInterval->coverage) : json()},
+          {"outliers", s.outliers}};
 }
 
 json rankingObject(const Session& session) {
@@ -53,7 +58,9 @@ json rankingObject(const Session& session) {
 
 std::string renderJson(const Session& session) {
   json runs = json::array();
-  for (std::size_t run = 0; run < session.runs.size(); ++run) runs.push_back(runObject(session.runs[run], run + 1));
+  for (std::size_t run = 0; run < session.runs.size(); ++run) {
+    runs.push_back(runObject(session.runs[run], run + 1, session.summary.modifiedZScores[run]));
+  }
   json report = {
       {"schema_version", 1},
       {"program", {{"name", "vorlandine-cli"}, {"version", VORLANDINE_VERSION}}},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -117,8 +118,35 @@ void writeRunsTable(std::ostream& out, const Session& session) {
   out << '\n';
 }
 
+// "Index 346 (95 % CI 343..349)", or why there is no interval.
+std::string intervalLine(const Session& session) {
+  const std::string index = "Index " + formatInt(session.index);
+  const std::optional<MedianInterval>& interval = session.summary.medianInterval;
+  if (!interval) {
+    return index + " (no 95 % CI: " + std::to_string(kFewestRunsForInterval) + " runs or more give one)";
+  }
+  return index + " (95 % CI " + formatInt(interval->low) + ".." + formatInt(interval->high) + ")";
+}
+
+// The runs that are outliers by their modified z-score, named by number,
+// the first few of them.
+std::string outliersLine(const Session& session) {
+  constexpr std::size_t kNamed = 5;
+  const Summary& s = session.summary;
+  if (s.outliers == 0) return "Outliers: none (modified z-score above 3.5)";
+  std::string line = "Outliers: " + std::to_string(s.outliers) + " of " + std::to_string(s.count) + " runs (";
+  std::size_t named = 0;
+  for (std::size_t run = 0; run < s.modifiedZScores.size() && named < kNamed; ++run) {
+    if (!isOutlier(s.modifiedZScores[run])) continue;
+    line += (named++ == 0 ? "run " : ", ") + std::to_string(run + 1);
+  }
+  return line + (s.outliers > kNamed ? ", ...)" : ")") + ", kept in every figure";
+}
+
 void writeSummary(std::ostream& out, const Session& session, const Painter& paint) {
   const Summary& s = session.summary;
+  out << intervalLine(session) << '\n';
+  out << outliersLine(session) << '\n';
   out << "Median " << fixed(s.median, 1) << ", mean " << fixed(s.mean, 2) << ", minimum " << formatInt(s.minimum)
       << ", maximum " << formatInt(s.maximum) << '\n';
   out << "Standard deviation " << fixed(s.standardDeviation, 2) << ", coefficient of variation "

@@ -179,9 +179,10 @@ TEST(RunCli, CsvHasAHeaderAndALinePerRun) {
   Outcome outcome = run("--runs 3 --csv", threeRuns());
   ASSERT_EQ(outcome.code, 0) << outcome.err;
   std::vector<std::string> text = lines(outcome.out);
-  ASSERT_EQ(text.size(), 4u) << outcome.out;
-  EXPECT_EQ(text[0], "run,seconds,index,theoretical_index,primes");
+  ASSERT_EQ(text.size(), 5u) << outcome.out;
+  EXPECT_EQ(text[0], "run,seconds,index,theoretical_index,primes,modified_z_score,outlier");
   EXPECT_EQ(text[2].rfind("2,5,100,", 0), 0u) << text[2];
+  EXPECT_EQ(text[4], "# index=100 median=100 median_ci95=none outliers=0 runs=3");
 
   outcome = run("--threads 3 --csv", stand_in::steady(5.0));
   ASSERT_EQ(outcome.code, 0) << outcome.err;
@@ -189,8 +190,44 @@ TEST(RunCli, CsvHasAHeaderAndALinePerRun) {
   ASSERT_EQ(text.size(), 2u) << outcome.out;
   EXPECT_EQ(text[0],
             "run,seconds,index,theoretical_index,primes,single_thread_seconds,single_thread_index,efficiency,threads,"
-            "pinned");
+            "pinned,modified_z_score,outlier");
   EXPECT_NE(text[1].find(",1000000,5,100,"), std::string::npos) << text[1];
+}
+
+// The seconds that score exactly `index`: floor(500 / T2) with T2 half an
+// index away from either neighbour.
+double secondsFor(int index) { return 500.0 / (index + 0.5); }
+
+// Seven runs, one far off. With seven runs the interval's rank is 1: the
+// lowest and the highest index bound the median, the outlier included; the
+// outlier is named and counted, never dropped.
+TEST(RunCli, EveryReportGivesTheMedianIntervalAndTheOutliers) {
+  const int indexes[] = {100, 101, 99, 100, 102, 98, 50};
+  const auto sevenRuns = [&] {
+    return stand_in::kernel([&](int call) { return stand_in::Call{secondsFor(indexes[call % 7]), 1'000'000}; });
+  };
+  const std::string text = run("--runs 7", sevenRuns()).out;
+  EXPECT_NE(text.find("\nIndex 100 (95 % CI 50..102)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nOutliers: 1 of 7 runs (run 7), kept in every figure\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Median 100.0, mean 92.86, minimum 50, maximum 102\n"), std::string::npos) << text;
+
+  const json report = json::parse(run("--runs 7 --json", sevenRuns()).out);
+  EXPECT_EQ(report.at("summary").at("median_ci95"), json::array({50, 102}));
+  EXPECT_DOUBLE_EQ(report.at("summary").at("median_ci95_coverage").get<double>(), 0.984375);
+  EXPECT_EQ(report.at("summary").at("outliers"), 1);
+  EXPECT_EQ(report.at("runs").at(6).at("outlier"), true);
+  EXPECT_EQ(report.at("runs").at(5).at("outlier"), false);
+  EXPECT_NEAR(report.at("runs").at(6).at("modified_z_score").get<double>(), 0.6745 * -50, 1e-9);
+
+  const std::vector<std::string> csv = lines(run("--runs 7 --csv", sevenRuns()).out);
+  EXPECT_EQ(csv.back(), "# index=100 median=100 median_ci95=50..102 outliers=1 runs=7");
+  EXPECT_EQ(csv[7].substr(csv[7].rfind(',')), ",true") << csv[7];
+
+  // Five runs are too few for 95 %: the reports say so rather than
+  // give a narrower interval.
+  const std::string five = run("--runs 5", sevenRuns()).out;
+  EXPECT_NE(five.find("\nIndex 100 (no 95 % CI: 6 runs or more give one)\n"), std::string::npos) << five;
+  EXPECT_TRUE(json::parse(run("--runs 5 --json", sevenRuns()).out).at("summary").at("median_ci95").is_null());
 }
 
 // A run that counts wrong, or leaves a wrong table, ends the program with
