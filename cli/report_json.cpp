@@ -2,10 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/diagnostics_json.h"
+
 namespace {
 
 // Keys in the order a reader meets them, schema_version first.
 using json = nlohmann::ordered_json;
+
+// 2: the confidence interval, outliers, adaptive and sustained runs, the
+// work check, the diagnostics and the usable processors.
+constexpr int kSchemaVersion = 2;
 
 json threadResults(const Measurement& measurement) {
   json threads = json::array();
@@ -15,6 +21,7 @@ json threadResults(const Measurement& measurement) {
 
 json runObject(const RunRecord& record, std::size_t number, double modifiedZScore) {
   json run = {{"run", number},
+              {"start_seconds", record.startSeconds},
               {"seconds", record.seconds()},
               {"index", record.index()},
               {"primes", record.single.primes},
@@ -43,7 +50,41 @@ json summaryObject(const Session& session) {
           {"verdict", verdictName(judge(s))},
           {"median_ci95", s.medianInterval ? json::array({s.medianInterval->low, s.medianInterval->high}) : json()},
           {"median_ci95_coverage", s.medianInterval ? json(s.medianInterval->coverage) : json()},
-          {"outliers", s.outliers}};
+          {"outliers", s.outliers},
+          {"stopped_by", stopReasonName(session.stop)}};
+}
+
+json settingsObject(const Session& session) {
+  const Options& options = session.options;
+  json runs = options.plan == RunPlan::Fixed ? json(options.runs)
+              : options.plan == RunPlan::Adaptive ? json("auto")
+                                                  : json(nullptr);
+  return {{"runs", runs},
+          {"duration_seconds", options.plan == RunPlan::Sustained ? json(options.durationSeconds) : json(nullptr)},
+          {"warmup", options.warmup},
+          {"threads", session.threadCount > 0 ? json(session.threadCount) : json(nullptr)}};
+}
+
+json workCheckObject(const Session& session) {
+  json faults = json::array();
+  for (const WorkFault& fault : session.faults) {
+    faults.push_back({{"thread", fault.thread},
+                      {"processor", fault.processor >= 0 ? json(fault.processor) : json(nullptr)},
+                      {"problem", fault.problem},
+                      {"first_at_seconds", fault.firstAtSeconds},
+                      {"wrong_runs", fault.wrongRuns}});
+  }
+  return {{"runs_made", session.runsMade},
+          {"wrong_runs", session.runsMade - static_cast<int>(session.runs.size())},
+          {"faults", faults}};
+}
+
+json sustainedObject(const IndexOverTime& overTime, const Session& session) {
+  return {{"elapsed_seconds", overTime.elapsedSeconds},
+          {"first_minute_median", overTime.firstMinuteMedian},
+          {"last_minute_median", overTime.lastMinuteMedian},
+          {"throttling_ratio", overTime.throttlingRatio},
+          {"interrupted", session.stop == StopReason::Interrupted}};
 }
 
 json rankingObject(const Session& session) {
@@ -62,7 +103,7 @@ std::string renderJson(const Session& session) {
     runs.push_back(runObject(session.runs[run], run + 1, session.summary.modifiedZScores[run]));
   }
   json report = {
-      {"schema_version", 1},
+      {"schema_version", kSchemaVersion},
       {"program", {{"name", "vorlandine-cli"}, {"version", VORLANDINE_VERSION}}},
       {"machine",
        {{"processor_model", session.machine.processorModel},
@@ -71,13 +112,15 @@ std::string renderJson(const Session& session) {
         {"operating_system", session.machine.operatingSystem},
         {"compiler", session.machine.compiler},
         {"number_of_processors", session.processorCountText}}},
-      {"settings",
-       {{"runs", session.options.runs},
-        {"threads", session.threadCount > 0 ? json(session.threadCount) : json(nullptr)}}},
+      {"settings", settingsObject(session)},
       {"runs", runs},
       {"summary", summaryObject(session)},
+      {"work_check", workCheckObject(session)},
+      {"diagnostics", session.diagnostics ? diagnosticsJson(*session.diagnostics) : json(nullptr)},
+      {"warnings", warningsJson(session.warnings)},
       {"ranking", rankingObject(session)},
   };
+  if (session.overTime) report["sustained"] = sustainedObject(*session.overTime, session);
   if (session.threadCount > 0) {
     const int pinnedRuns = pinnedRunCount(session);
     report["threads"] = {{"count", session.threadCount},
