@@ -31,7 +31,7 @@ constexpr std::string_view kExamples =
     "  vorlandine-cli --threads 2 --csv    one CSV line per run\n"
     "\n"
     "Exit codes: 0 done, 1 report not written, 2 bad command line, 3 a run counted wrong,\n"
-    "130 interrupted.\n";
+    "130 interrupted (with --duration after the run in flight, reporting what was measured).\n";
 
 // A whole decimal number within the bounds, or an error line naming the
 // option. Signs, spaces and fractions are malformed: CLI11's own integer
@@ -102,8 +102,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
   bool quiet = false;
   CLI::Option* runsOption =
       app.add_option("--runs", runsText,
-                     "Number of runs, 1 to 1000 (default 1), or 'auto': at least 5, then more until the 95 % "
-                     "confidence interval of the median is within 1 % of it, or 30 runs, or 120 s of runs")
+                     "Number of runs, 1 to 1000 (default 1), or 'auto': until the median is known to within 1 % "
+                     "(5 to 30 runs, 120 s at most)")
           ->type_name("N|auto");
   app.add_option("--warmup", warmupText, "Unscored kernels before the first run, 0 to 100 (default 0; 1 with auto)")
       ->type_name("N");
