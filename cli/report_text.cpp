@@ -320,7 +320,8 @@ std::string renderText(const Session& session, const Terminal& terminal) {
     writeSingleThreadResult(out, session, paint);
   }
   out << "Primes counted: " << session.runs[0].single.primes << (session.threadCount > 0 ? " by every thread" : "")
-      << (session.runs.size() > 1 ? " in every run" : "") << '\n';
+      << (session.runs.size() > 1 ? (session.faults.empty() ? " in every run" : " in every run scored") : "")
+      << '\n';
   if (session.runs.size() > 1) writeSummary(out, session, paint);
   if (session.options.plan == RunPlan::Adaptive) out << stopLine(session) << '\n';
   if (sustained) writeSustained(out, session, terminal);

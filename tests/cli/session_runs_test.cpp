@@ -253,6 +253,15 @@ TEST(SessionRuns, AThreadThatMiscountsIsNamedAndTheOthersGoOn) {
   EXPECT_EQ(check.at("faults")[0].at("wrong_runs"), 2);
   EXPECT_NEAR(check.at("faults")[0].at("first_at_seconds").get<double>(), 3 * 2 * secondsFor(100), 1e-6);
   EXPECT_EQ(std::count(platform.log.begin(), platform.log.end(), "thread"), 14) << "both threads ran every run";
+
+  fake::Platform again;
+  again.processors = {3, 5, 6};
+  const std::string text = run("--duration 1m --threads 2", again, answer).out;
+  EXPECT_NE(text.find("Primes counted: 1000000 by every thread in every run scored\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Work check: thread 2 on processor 5: counted 999999 primes instead of 1000000 at 00:29, "
+                      "2 of 7 runs wrong\n"),
+            std::string::npos)
+      << text;
 }
 
 // Ctrl+C in a sustained run: the run in flight ends, what was measured is

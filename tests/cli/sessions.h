@@ -3,6 +3,7 @@
 // Finished sessions built by hand, for the reports' tests: the figures a
 // test needs without running anything.
 
+#include <string>
 #include <vector>
 
 #include "cli/session.h"
@@ -34,7 +35,9 @@ inline RunRecord run(int threadCount = 0, bool pinned = false) {
 inline Session of(std::vector<RunRecord> runs, int threadCount = 0) {
   Session session;
   session.machine = {"Example CPU", "Example OS", "GCC 12.2.0", 2};
-  session.processorCountText = "2";
+  // Moved in whole: GCC 12 warns wrongly (-Wrestrict) when a literal is
+  // assigned to the string here.
+  session.processorCountText = std::string("2");
   session.usableProcessors = 2;
   session.threadCount = threadCount;
   session.options.runs = static_cast<int>(runs.size());
