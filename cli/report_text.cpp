@@ -241,6 +241,10 @@ std::string sparkline(const std::vector<RunRecord>& runs, std::size_t columns, b
   return line;
 }
 
+// Below this ratio of the last minute's median to the first's, the report
+// points the slowdown out: 2 %, as the verdict's variation.
+constexpr double kSlowerAtTheEnd = 0.98;
+
 void writeSustained(std::ostream& out, const Session& session, const Terminal& terminal) {
   const IndexOverTime& overTime = *session.overTime;
   const std::string runs = std::to_string(session.runsMade) + " runs";
@@ -252,8 +256,11 @@ void writeSustained(std::ostream& out, const Session& session, const Terminal& t
     out << "Sustained: " << runs << " back to back in " << elapsed << " (" << asked << " asked)\n";
   }
   out << "Index over time: first minute " << fixed(overTime.firstMinuteMedian, 1) << ", last minute "
-      << fixed(overTime.lastMinuteMedian, 1) << ", ratio " << fixed(overTime.throttlingRatio, 3)
-      << (overTime.throttlingRatio < 0.98 ? " (slowed down: throttled?)" : "") << '\n';
+      << fixed(overTime.lastMinuteMedian, 1) << ", ratio " << fixed(overTime.throttlingRatio, 3) << '\n';
+  if (overTime.throttlingRatio > 0 && overTime.throttlingRatio < kSlowerAtTheEnd) {
+    out << "The last minute was " << fixed(100 * (1 - overTime.throttlingRatio), 1)
+        << " % slower than the first: throttling, or other load\n";
+  }
   if (terminal.stdoutIsTerminal) {
     const std::string lowest = formatInt(session.summary.minimum);
     const std::string highest = formatInt(session.summary.maximum);

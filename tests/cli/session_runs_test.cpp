@@ -216,7 +216,8 @@ TEST(SessionRuns, ASustainedRunReportsTheIndexOverTime) {
     return right(again.clock.counterValue() >= 120'000'000'000 ? secondsFor(80) : secondsFor(100));
   }).out;
   EXPECT_NE(text.find("Sustained: 34 runs back to back in 03:00 (03:00 asked)\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("Index over time: first minute 100.0, last minute 80.0, ratio 0.800 (slowed down: throttled?)\n"),
+  EXPECT_NE(text.find("Index over time: first minute 100.0, last minute 80.0, ratio 0.800\n"
+                      "The last minute was 20.0 % slower than the first: throttling, or other load\n"),
             std::string::npos)
       << text;
   // 34 runs in the 32 cells that 40 columns leave beside "80" and "100":
