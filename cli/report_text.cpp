@@ -207,7 +207,7 @@ std::string stopLine(const Session& session) {
   const std::string after = "Stopped after " + std::to_string(session.runs.size()) + " runs";
   switch (session.stop) {
     case StopReason::Precise: return after + ": the 95 % CI is within 1 % of the median";
-    case StopReason::SlowMachine: return after + ": a run took over 20 s, so a slow machine makes 3";
+    case StopReason::SlowMachine: return after + ": a run took over 20 s, too slow a machine for more";
     case StopReason::TimeLimit: return after + ": 120 s of runs, the CI still wider than 1 %";
     case StopReason::RunLimit: return after + ", the most auto makes: the CI still wider than 1 %";
     case StopReason::AllRuns:

@@ -84,6 +84,7 @@ TEST(AdaptiveStop, EachOfItsStops) {
       {"a slow machine: two runs", {20, 20}, 50, 25, std::nullopt},
       {"a slow machine: three runs", {20, 20, 20}, 75, 25, StopReason::SlowMachine},
       {"a run of exactly 20 s is not slow", {25, 25, 25}, 60, 20, std::nullopt},
+      {"a slow run after five", {346, 346, 346, 346, 346, 20}, 32.5, 25, StopReason::SlowMachine},
   };
   for (const auto& c : cases) EXPECT_EQ(adaptiveStop(c.indexes, c.timedSeconds, c.longestRunSeconds), c.stop) << c.what;
 }
@@ -106,7 +107,7 @@ TEST(SessionRuns, RunsAutoStopsByItselfAndSaysWhy) {
       {"noisy and slow", [](fake::Call c) { return right(secondsFor(c.run % 2 ? 90 : 110)); }, 24, "time_limit",
        "Stopped after 24 runs: 120 s of runs, the CI still wider than 1 %\n"},
       {"slow", [](fake::Call) { return right(secondsFor(19)); }, 3, "slow_machine",
-       "Stopped after 3 runs: a run took over 20 s, so a slow machine makes 3\n"},
+       "Stopped after 3 runs: a run took over 20 s, too slow a machine for more\n"},
   };
   for (const auto& c : cases) {
     fake::Platform platform;
