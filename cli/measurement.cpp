@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "app/extended_math.h"
-#include "cli/pinning.h"
 #include "app/work_check.h"
 
 namespace {
@@ -43,15 +42,16 @@ struct ThreadWork {
   std::vector<std::int32_t> P;
   KernelResult result{};
   double end = 0;
-  bool pinned = false;
+  int processor = -1;  // bound to; -1 when not
 };
 
 // The threads of one multithread measurement, held at the start until the
 // calling thread releases them.
 class ThreadStart {
  public:
-  ThreadStart(const Kernel& kernel, Counter& counter, int threadCount)
-      : kernel_(kernel), counter_(counter), processors_(processorsForThreads(threadCount)),
+  ThreadStart(const Kernel& kernel, Counter& counter, int threadCount, const Topology& topology)
+      : kernel_(kernel), counter_(counter), pin_(topology.pin),
+        processors_(processorsForThreads(threadCount, topology.processors)),
         work_(static_cast<std::size_t>(threadCount)), ready_(threadCount) {}
 
   // Starts every thread; "" when all started, else what stopped the system.
@@ -87,7 +87,7 @@ class ThreadStart {
 
   const std::vector<ThreadWork>& work() const { return work_; }
   bool allPinned() const {
-    return !processors_.empty() && std::all_of(work_.begin(), work_.end(), [](const ThreadWork& w) { return w.pinned; });
+    return std::all_of(work_.begin(), work_.end(), [](const ThreadWork& w) { return w.processor >= 0; });
   }
 
  private:
@@ -97,7 +97,7 @@ class ThreadStart {
     // Calibrated now, so that after the release the thread does nothing
     // but its kernel.
     clock.clockSeconds();
-    if (!processors_.empty()) work.pinned = pinCurrentThread(processors_[i]);
+    if (!processors_.empty() && pin_(processors_[i])) work.processor = processors_[i];
     ready_.countDown();
     go_.wait();
     if (abandoned_) return;
@@ -111,6 +111,7 @@ class ThreadStart {
 
   const Kernel& kernel_;
   Counter& counter_;
+  const std::function<bool(int)>& pin_;
   const std::vector<int> processors_;
   std::vector<ThreadWork> work_;
   std::vector<std::thread> threads_;
@@ -124,11 +125,13 @@ Measurement threadsMeasurement(const std::vector<ThreadWork>& work, double start
   Measurement measurement;
   for (std::size_t i = 0; i < work.size(); ++i) {
     const std::string problem = workProblem(work[i].result.TP, work[i].P);
-    if (!problem.empty()) {
-      measurement.primes = work[i].result.TP;
-      measurement.problem = "thread " + std::to_string(i + 1) + ": " + problem;
-      return measurement;
-    }
+    if (!problem.empty()) measurement.threadProblems.push_back({static_cast<int>(i + 1), work[i].processor, problem});
+  }
+  if (!measurement.threadProblems.empty()) {
+    const ThreadProblem& first = measurement.threadProblems.front();
+    measurement.primes = work[static_cast<std::size_t>(first.thread - 1)].result.TP;
+    measurement.problem = threadName(first.thread, first.processor) + ": " + first.problem;
+    return measurement;
   }
   measurement.primes = work.front().result.TP;
   double lastEnd = start;
@@ -143,6 +146,12 @@ Measurement threadsMeasurement(const std::vector<ThreadWork>& work, double start
 }
 
 }  // namespace
+
+std::string threadName(int thread, int processor) {
+  std::string name = "thread " + std::to_string(thread);
+  if (processor >= 0) name += " on processor " + std::to_string(processor);
+  return name;
+}
 
 bool SystemCounter::counterFrequency(std::int64_t& perSecond) {
   perSecond = 1'000'000'000;
@@ -170,11 +179,11 @@ Measurement measureSingle(const Kernel& kernel, Counter& counter) {
   return measurement;
 }
 
-Measurement measureThreads(const Kernel& kernel, Counter& counter, int threadCount) {
+Measurement measureThreads(const Kernel& kernel, Counter& counter, int threadCount, const Topology& topology) {
   SecondsClock clock(counter);
   // Calibrated now, so that the common start is a mere reading.
   clock.clockSeconds();
-  ThreadStart threads(kernel, counter, threadCount);
+  ThreadStart threads(kernel, counter, threadCount, topology);
   const std::string startProblem = threads.startThreads();
   if (!startProblem.empty()) {
     threads.abandon();

@@ -11,6 +11,7 @@
 
 #include "app/counter.h"
 #include "app/prime_kernel.h"
+#include "cli/pinning.h"
 
 // The timed work, injectable so tests can pass a stand-in kernel. It must
 // leave P as the kernel's phase one does (app/work_check.h). Called from
@@ -35,6 +36,13 @@ struct ThreadResult {
   std::int32_t index;
 };
 
+// A thread of a multithread measurement whose work was wrong.
+struct ThreadProblem {
+  int thread = 0;      // counted from 1
+  int processor = -1;  // the processor it was bound to; -1 when it was not
+  std::string problem; // workProblem's line
+};
+
 struct Measurement {
   // Single: the kernel's T2. Threads: seconds from the common start to the
   // end of the last thread.
@@ -50,10 +58,13 @@ struct Measurement {
   // Every thread was bound to a processor of its own.
   bool pinned = false;
   // "" when the work was right. Otherwise one line saying what was wrong
-  // (see workProblem; a thread's problem starts "thread <i>: ", threads
-  // counted from 1), and T2, index and threads are left empty so that no
-  // score can come from it.
+  // (see workProblem; a thread's problem starts "thread <i>: ", or "thread
+  // <i> on processor <p>: " when it was bound, threads counted from 1), and
+  // T2, index and threads are left empty so that no score can come from it.
   std::string problem;
+  // Every thread whose work was wrong, in thread order; the first is the
+  // one `problem` names.
+  std::vector<ThreadProblem> threadProblems;
 };
 
 // One kernel on the calling thread, timed by a SecondsClock on `counter`
@@ -62,19 +73,24 @@ Measurement measureSingle(const Kernel& kernel, Counter& counter);
 
 // N = threadCount kernels at once (1 to 1024; the caller checks the range),
 // one per thread, each with its own SecondsClock on `counter` and its own
-// prime table. Every thread is set up (clock calibrated, bound to its
-// processor when processorsForThreads finds enough) and waits, without
+// prime table. Every thread is set up (clock calibrated, bound by
+// topology.pin to its processor when topology.processors has one for each:
+// processorsForThreads) and waits, without
 // spinning, until all are ready; the calling thread then reads the common
 // start and releases them together, and does nothing but wait for them until
 // the last has ended. Each thread reads its end right after its kernel
 // returns. When the system cannot start a thread, the ones started are let
 // go without running the kernel and `problem` says so.
-Measurement measureThreads(const Kernel& kernel, Counter& counter, int threadCount);
+Measurement measureThreads(const Kernel& kernel, Counter& counter, int threadCount, const Topology& topology);
+
+// "thread 2", or "thread 2 on processor 3" when it was bound to one.
+std::string threadName(int thread, int processor);
 
 // floor(500 x threadCount / T) in 80-bit extended arithmetic, whatever
 // precision the calling thread rounds to; -2147483648 when that does not fit
 // a signed 32-bit integer (T = 0 included).
 std::int32_t multithreadIndex(int threadCount, double T);
 
-// The processors online, at least 1 (for --threads all).
+// The processors online, at least 1, whether or not this process may run
+// on them all (Topology says where it may).
 int onlineProcessors();

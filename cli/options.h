@@ -7,9 +7,19 @@
 // The output format on stdout.
 enum class OutputFormat { Text, Json, Csv };
 
+// How many runs a session makes.
+enum class RunPlan {
+  Fixed,     // `runs` of them
+  Adaptive,  // --runs auto: until the median is known to within 1 % (see session.h)
+  Sustained, // --duration: back to back until `durationSeconds` have passed
+};
+
 // What the command line asks for.
 struct Options {
-  int runs = 1;                 // 1 to 1000
+  RunPlan plan = RunPlan::Fixed;
+  int runs = 1;                 // 1 to 1000, with RunPlan::Fixed
+  int durationSeconds = 0;      // 1 to 86,400 (24 h), with RunPlan::Sustained
+  int warmup = 0;               // unscored kernels before the first run, 0 to 100 (default 1 with auto, else 0)
   int threads = 0;              // 0: one kernel on the main thread; 1 to 1024: that many at once
   bool allProcessors = false;   // --threads all: as many threads as online processors
   OutputFormat format = OutputFormat::Text;
@@ -31,8 +41,8 @@ struct ParseResult {
 
 // Reads the arguments (argv[0] is the program's name). Nothing is printed:
 // the caller writes text where the outcome says. An unknown option, a
-// missing or malformed value, a value out of range, two output formats or
-// an argument that is no option is Invalid.
+// missing or malformed value, a value out of range, two output formats,
+// an argument that is no option, or --runs with --duration, is Invalid.
 ParseResult parseOptions(int argc, const char* const* argv);
 
 // The program's version line, "vorlandine-cli 1.0.0".

@@ -3,11 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/version.h"
+#include "cli/diagnostics_json.h"
 
 namespace {
 
 // Keys in the order a reader meets them, schema_version first.
 using json = nlohmann::ordered_json;
+
+// 2: the confidence interval, outliers, adaptive and sustained runs, the
+// work check, the diagnostics and the usable processors.
+constexpr int kSchemaVersion = 2;
 
 json threadResults(const Measurement& measurement) {
   json threads = json::array();
@@ -15,15 +20,19 @@ json threadResults(const Measurement& measurement) {
   return threads;
 }
 
-json runObject(const RunRecord& record, std::size_t number) {
+json runObject(const RunRecord& record, std::size_t number, double modifiedZScore) {
   json run = {{"run", number},
+              {"start_seconds", record.startSeconds},
               {"seconds", record.seconds()},
               {"index", record.index()},
               {"primes", record.single.primes},
-              {"theoretical_index", record.theoretical}};
+              {"theoretical_index", record.theoretical},
+              {"modified_z_score", modifiedZScore},
+              {"outlier", isOutlier(modifiedZScore)}};
   if (record.threaded) {
     run["single_thread"] = {{"seconds", record.single.T2}, {"index", record.single.index}};
     run["efficiency"] = record.efficiency();
+    run["pinned"] = record.threaded->pinned;
     run["threads"] = threadResults(*record.threaded);
   }
   return run;
@@ -39,7 +48,44 @@ json summaryObject(const Session& session) {
           {"maximum", s.maximum},
           {"standard_deviation", s.standardDeviation},
           {"coefficient_of_variation_percent", s.coefficientOfVariation},
-          {"verdict", verdictName(judge(s))}};
+          {"verdict", verdictName(judge(s))},
+          {"median_ci95", s.medianInterval ? json::array({s.medianInterval->low, s.medianInterval->high}) : json()},
+          {"median_ci95_coverage", s.medianInterval ? json(s.medianInterval->coverage) : json()},
+          {"outliers", s.outliers},
+          {"stopped_by", stopReasonName(session.stop)}};
+}
+
+json settingsObject(const Session& session) {
+  const Options& options = session.options;
+  json runs = options.plan == RunPlan::Fixed ? json(options.runs)
+              : options.plan == RunPlan::Adaptive ? json("auto")
+                                                  : json(nullptr);
+  return {{"runs", runs},
+          {"duration_seconds", options.plan == RunPlan::Sustained ? json(options.durationSeconds) : json(nullptr)},
+          {"warmup", options.warmup},
+          {"threads", session.threadCount > 0 ? json(session.threadCount) : json(nullptr)}};
+}
+
+json workCheckObject(const Session& session) {
+  json faults = json::array();
+  for (const WorkFault& fault : session.faults) {
+    faults.push_back({{"thread", fault.thread},
+                      {"processor", fault.processor >= 0 ? json(fault.processor) : json(nullptr)},
+                      {"problem", fault.problem},
+                      {"first_at_seconds", fault.firstAtSeconds},
+                      {"wrong_runs", fault.wrongRuns}});
+  }
+  return {{"runs_made", session.runsMade},
+          {"wrong_runs", session.runsMade - static_cast<int>(session.runs.size())},
+          {"faults", faults}};
+}
+
+json sustainedObject(const IndexOverTime& overTime, const Session& session) {
+  return {{"elapsed_seconds", overTime.elapsedSeconds},
+          {"first_minute_median", overTime.firstMinuteMedian},
+          {"last_minute_median", overTime.lastMinuteMedian},
+          {"throttling_ratio", overTime.throttlingRatio},
+          {"interrupted", session.stop == StopReason::Interrupted}};
 }
 
 json rankingObject(const Session& session) {
@@ -54,27 +100,37 @@ json rankingObject(const Session& session) {
 
 std::string renderJson(const Session& session) {
   json runs = json::array();
-  for (std::size_t run = 0; run < session.runs.size(); ++run) runs.push_back(runObject(session.runs[run], run + 1));
+  for (std::size_t run = 0; run < session.runs.size(); ++run) {
+    runs.push_back(runObject(session.runs[run], run + 1, session.summary.modifiedZScores[run]));
+  }
   json report = {
-      {"schema_version", 1},
+      {"schema_version", kSchemaVersion},
       {"program", {{"name", "vorlandine-cli"}, {"version", kVorlandineVersion}}},
       {"machine",
        {{"processor_model", session.machine.processorModel},
         {"online_processors", session.machine.onlineProcessors},
+        {"usable_processors", session.usableProcessors},
         {"operating_system", session.machine.operatingSystem},
         {"compiler", session.machine.compiler},
         {"number_of_processors", session.processorCountText}}},
-      {"settings",
-       {{"runs", session.options.runs},
-        {"threads", session.threadCount > 0 ? json(session.threadCount) : json(nullptr)}}},
+      {"settings", settingsObject(session)},
       {"runs", runs},
       {"summary", summaryObject(session)},
+      {"work_check", workCheckObject(session)},
+      {"diagnostics", session.diagnostics ? diagnosticsJson(*session.diagnostics) : json(nullptr)},
+      {"warnings", warningsJson(session.warnings)},
       {"ranking", rankingObject(session)},
   };
+  if (session.overTime) report["sustained"] = sustainedObject(*session.overTime, session);
   if (session.threadCount > 0) {
+    const int pinnedRuns = pinnedRunCount(session);
     report["threads"] = {{"count", session.threadCount},
-                         {"pinned", session.runs[0].threaded->pinned},
+                         {"pinned", pinnedRuns == static_cast<int>(session.runs.size())},
+                         {"pinned_runs", pinnedRuns},
                          {"efficiency", scalingEfficiency(session.index, session.theoretical)}};
   }
-  return report.dump(2) + "\n";
+  // The machine's texts and the environment's bytes come from outside and
+  // need not be UTF-8; a byte that is not becomes U+FFFD rather than
+  // aborting a report whose runs are already measured.
+  return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }

@@ -11,11 +11,28 @@ vorlandine_layer(vorlandine_cli_lib
   SOURCES cli/machine.cpp cli/measurement.cpp cli/options.cpp cli/pinning.cpp cli/progress.cpp cli/ranking.cpp
           cli/report_csv.cpp cli/report_json.cpp cli/report_text.cpp cli/run_cli.cpp cli/session.cpp
           cli/statistics.cpp cli/terminal.cpp
+          cli/add_chain_clock.cpp cli/cpuid_hypervisor.cpp cli/diagnostics.cpp cli/diagnostics_json.cpp
+          cli/diagnostics_probe.cpp cli/linux_readings.cpp cli/processor_time.cpp cli/system_files.cpp
   HEADERS cli/machine.h cli/measurement.h cli/options.h cli/pinning.h cli/progress.h cli/ranking.h
           cli/report_csv.h cli/report_json.h cli/report_text.h cli/run_cli.h cli/session.h cli/statistics.h
-          cli/terminal.h)
+          cli/platform.h cli/terminal.h
+          cli/add_chain_clock.h cli/cpuid_hypervisor.h cli/diagnostics.h cli/diagnostics_json.h cli/diagnostics_probe.h
+          cli/linux_readings.h cli/processor_time.h cli/system_files.h cli/windows_readings.h)
 target_link_libraries(vorlandine_cli_lib PUBLIC vorlandine_measurement)
+# What Windows publishes of the diagnostics; the active power plan is
+# powrprof's.
+if(WIN32)
+  target_sources(vorlandine_cli_lib PRIVATE cli/windows_readings.cpp)
+  target_link_libraries(vorlandine_cli_lib PRIVATE powrprof)
+endif()
 vorlandine_host_headers(vorlandine_cli_lib CLI nlohmann)
+
+# The diagnostics' cost beside the runs; out of the way of bench/*.cpp,
+# which are the window program's benchmarks.
+if(VORLANDINE_BENCH AND NOT VORLANDINE_SANITIZE AND NOT WIN32)
+  add_executable(bench_diagnostics bench/cli/diagnostics.cpp)
+  target_link_libraries(bench_diagnostics PRIVATE vorlandine_cli_lib benchmark::benchmark)
+endif()
 
 add_executable(vorlandine-cli cli/main.cpp)
 target_link_libraries(vorlandine-cli PRIVATE vorlandine_cli_lib)
@@ -31,6 +48,8 @@ if(VORLANDINE_TESTS)
   file(GLOB CLI_TEST_SOURCES CONFIGURE_DEPENDS tests/cli/*_test.cpp)
   add_executable(cli_tests ${CLI_TEST_SOURCES})
   target_link_libraries(cli_tests PRIVATE vorlandine_cli_lib vorlandine_tree GTest::gtest GTest::gtest_main)
+  target_compile_definitions(cli_tests PRIVATE
+    VORLANDINE_DIAGNOSTICS_FIXTURES="${PROJECT_SOURCE_DIR}/tests/cli/fixtures/diagnostics")
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     # One start of the emulator for the whole binary (see the unit tests).
     add_test(NAME cli_tests COMMAND cli_tests)

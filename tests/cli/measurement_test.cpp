@@ -104,7 +104,7 @@ TEST(MeasureThreads, RunsEveryKernelAtOnce) {
     togetherEverywhere = togetherEverywhere && together;
   });
   SystemCounter counter;
-  const Measurement measurement = measureThreads(kernel, counter, N);
+  const Measurement measurement = measureThreads(kernel, counter, N, systemTopology());
   EXPECT_TRUE(togetherEverywhere) << "a kernel waited in vain for the others";
   EXPECT_EQ(measurement.problem, "");
   EXPECT_EQ(measurement.primes, 1'000'000);
@@ -126,7 +126,7 @@ TEST(MeasureThreads, NamesAThreadThatCountedWrong) {
     return standIn(0.8, ++call == 3 ? 999'999 : 1'000'000, phaseOneTable())(clock, P);
   };
   SystemCounter counter;
-  const Measurement measurement = measureThreads(kernel, counter, N);
+  const Measurement measurement = measureThreads(kernel, counter, N, systemTopology());
   // Which thread makes the third call is up to the system.
   std::vector<std::string> possible;
   for (int thread = 1; thread <= N; ++thread)
@@ -141,14 +141,14 @@ TEST(MeasureThreads, NamesAThreadThatCountedWrong) {
 TEST(MeasureThreads, PinsNoThreadWhenThereAreMoreThreadsThanProcessors) {
   SystemCounter counter;
   const Measurement measurement =
-      measureThreads(standIn(0.8, 1'000'000, phaseOneTable()), counter, onlineProcessors() + 1);
+      measureThreads(standIn(0.8, 1'000'000, phaseOneTable()), counter, static_cast<int>(systemTopology().processors.size()) + 1, systemTopology());
   EXPECT_EQ(measurement.problem, "");
   EXPECT_FALSE(measurement.pinned);
 }
 
 TEST(MeasureThreads, TwoRealKernelsEachCountAMillionPrimes) {
   SystemCounter counter;
-  const Measurement measurement = measureThreads(runPrimeKernel, counter, 2);
+  const Measurement measurement = measureThreads(runPrimeKernel, counter, 2, systemTopology());
   EXPECT_EQ(measurement.problem, "");
   EXPECT_EQ(measurement.primes, 1'000'000);
   ASSERT_EQ(measurement.threads.size(), 2u);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -10,26 +11,25 @@
 #include "app/version.h"
 #include "cli/run_cli.h"
 #include "tests/cli/command_line.h"
+#include "tests/cli/fake_platform.h"
 #include "tests/cli/stand_in_kernel.h"
-#include "tests/environment_guard.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
+using fake::Outcome;
+using fake::run;
+using fake::secondsFor;
 
-// The whole program with `kernel`, its stdout and stderr caught.
-Outcome run(const std::string& text, const Kernel& kernel, const Terminal& terminal = {}) {
-  const CommandLine commandLine(text);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = runCli(commandLine.argc(), commandLine.argv(), kernel, terminal, out, err);
-  return {code, out.str(), err.str()};
+// The whole program with a stand-in kernel on a fake platform of two
+// processors, a terminal and an environment of the test's choosing.
+Outcome run(const std::string& text, const Kernel& kernel, const Terminal& terminal = {},
+            const std::map<std::string, std::string>& environment = {}) {
+  fake::Platform platform;
+  platform.terminal = terminal;
+  platform.environment = environment;
+  return run(text, fake::onClock(platform, kernel), platform);
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -48,13 +48,12 @@ Kernel threeRuns() {
 }
 
 TEST(RunCli, JsonReadsBackWithEveryFieldAndTheRank) {
-  test_environment::EnvironmentGuard processors("NUMBER_OF_PROCESSORS", "2.5");
-  const Outcome outcome = run("--runs 3 --json", threeRuns());
+  const Outcome outcome = run("--runs 3 --json", threeRuns(), {}, {{"NUMBER_OF_PROCESSORS", "2.5"}});
   ASSERT_EQ(outcome.code, 0) << outcome.err;
   EXPECT_EQ(outcome.err, "");
   const json report = json::parse(outcome.out);
 
-  EXPECT_EQ(report.at("schema_version"), 1);
+  EXPECT_EQ(report.at("schema_version"), 2);
   EXPECT_EQ(report.at("program").at("version"), kVorlandineVersion);
   const json& machine = report.at("machine");
   for (const char* field : {"processor_model", "operating_system", "compiler"}) {
@@ -104,15 +103,40 @@ TEST(RunCli, JsonReadsBackWithEveryFieldAndTheRank) {
   }
 }
 
+// The variable's bytes are the user's: whatever they are, the report is
+// written whole and reads back as JSON.
+TEST(RunCli, JsonOfAProcessorCountThatIsNoUtf8IsWrittenWhole) {
+  const Outcome outcome = run("--runs 2 --json", threeRuns(), {}, {{"NUMBER_OF_PROCESSORS", "\xff"}});
+  ASSERT_EQ(outcome.code, 0) << outcome.err;
+  EXPECT_EQ(json::parse(outcome.out).at("machine").at("number_of_processors"), "\xEF\xBF\xBD");
+}
+
+// As under taskset -c or a container's cpuset: --threads all, the pinning
+// and the processor count follow the processors the program may run on, not
+// those the system has online.
+TEST(RunCli, ThreadsAllUsesTheProcessorsTheProgramMayRunOn) {
+  fake::Platform platform;
+  platform.machine.onlineProcessors = 4;
+  platform.processors = {3};
+  const Outcome outcome = run("--threads all --json", fake::onClock(platform, stand_in::steady(5.0)), platform);
+  ASSERT_EQ(outcome.code, 0) << outcome.err;
+  const json report = json::parse(outcome.out);
+  EXPECT_EQ(report.at("machine").at("online_processors"), 4);
+  EXPECT_EQ(report.at("machine").at("usable_processors"), 1);
+  EXPECT_EQ(report.at("machine").at("number_of_processors"), "1");
+  EXPECT_EQ(report.at("settings").at("threads"), 1);
+  EXPECT_EQ(report.at("runs").at(0).at("threads").size(), 1u);
+  EXPECT_EQ(report.at("threads").at("pinned"), true);
+}
+
 // Two runs of indexes 101 and 100: a median of 100.5, reported as 100. The
 // theoretical index is that reported index times the processor count, not a
 // median of the runs' own theoretical indexes (202 and 200 would give 201).
 TEST(RunCli, TheTheoreticalIndexFollowsTheReportedIndex) {
-  test_environment::EnvironmentGuard processors("NUMBER_OF_PROCESSORS", "2");
   const Kernel alternating = stand_in::kernel([](int call) {
     return stand_in::Call{call % 2 == 0 ? 4.95 : 5.0, 1'000'000};
   });
-  const Outcome outcome = run("--runs 2 --json", alternating);
+  const Outcome outcome = run("--runs 2 --json", alternating, {}, {{"NUMBER_OF_PROCESSORS", "2"}});
   ASSERT_EQ(outcome.code, 0) << outcome.err;
   const json report = json::parse(outcome.out);
   EXPECT_EQ(report.at("summary").at("median"), 100.5);
@@ -146,9 +170,12 @@ TEST(RunCli, CsvHasAHeaderAndALinePerRun) {
   Outcome outcome = run("--runs 3 --csv", threeRuns());
   ASSERT_EQ(outcome.code, 0) << outcome.err;
   std::vector<std::string> text = lines(outcome.out);
-  ASSERT_EQ(text.size(), 4u) << outcome.out;
-  EXPECT_EQ(text[0], "run,seconds,index,theoretical_index,primes");
+  ASSERT_EQ(text.size(), 5u) << outcome.out;
+  EXPECT_EQ(text[0], "run,seconds,index,theoretical_index,primes,modified_z_score,outlier,start_seconds");
   EXPECT_EQ(text[2].rfind("2,5,100,", 0), 0u) << text[2];
+  // The runs follow each other on the fake clock: 4.9 s, then 5 s.
+  EXPECT_EQ(text[3].substr(text[3].rfind(',')), ",9.9000000000000004") << text[3];
+  EXPECT_EQ(text[4], "# index=100 median=100 median_ci95=none outliers=0 runs=3 stopped_by=all_runs");
 
   outcome = run("--threads 3 --csv", stand_in::steady(5.0));
   ASSERT_EQ(outcome.code, 0) << outcome.err;
@@ -156,8 +183,40 @@ TEST(RunCli, CsvHasAHeaderAndALinePerRun) {
   ASSERT_EQ(text.size(), 2u) << outcome.out;
   EXPECT_EQ(text[0],
             "run,seconds,index,theoretical_index,primes,single_thread_seconds,single_thread_index,efficiency,threads,"
-            "pinned");
+            "pinned,modified_z_score,outlier,start_seconds");
   EXPECT_NE(text[1].find(",1000000,5,100,"), std::string::npos) << text[1];
+}
+
+// Seven runs, one far off. With seven runs the interval's rank is 1: the
+// lowest and the highest index bound the median, the outlier included; the
+// outlier is named and counted, never dropped.
+TEST(RunCli, EveryReportGivesTheMedianIntervalAndTheOutliers) {
+  const int indexes[] = {100, 101, 99, 100, 102, 98, 50};
+  const auto sevenRuns = [&] {
+    return stand_in::kernel([&](int call) { return stand_in::Call{secondsFor(indexes[call % 7]), 1'000'000}; });
+  };
+  const std::string text = run("--runs 7", sevenRuns()).out;
+  EXPECT_NE(text.find("\nIndex 100 (95 % CI 50..102)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nOutliers: 1 of 7 runs (run 7), kept in every figure\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Median 100.0, mean 92.86, minimum 50, maximum 102\n"), std::string::npos) << text;
+
+  const json report = json::parse(run("--runs 7 --json", sevenRuns()).out);
+  EXPECT_EQ(report.at("summary").at("median_ci95"), json::array({50, 102}));
+  EXPECT_DOUBLE_EQ(report.at("summary").at("median_ci95_coverage").get<double>(), 0.984375);
+  EXPECT_EQ(report.at("summary").at("outliers"), 1);
+  EXPECT_EQ(report.at("runs").at(6).at("outlier"), true);
+  EXPECT_EQ(report.at("runs").at(5).at("outlier"), false);
+  EXPECT_NEAR(report.at("runs").at(6).at("modified_z_score").get<double>(), 0.6745 * -50, 1e-9);
+
+  const std::vector<std::string> csv = lines(run("--runs 7 --csv", sevenRuns()).out);
+  EXPECT_EQ(csv.back(), "# index=100 median=100 median_ci95=50..102 outliers=1 runs=7 stopped_by=all_runs");
+  EXPECT_NE(csv[7].find(",true,"), std::string::npos) << csv[7];
+
+  // Five runs are too few for 95 %: the reports say so rather than
+  // give a narrower interval.
+  const std::string five = run("--runs 5", sevenRuns()).out;
+  EXPECT_NE(five.find("\nIndex 100 (no 95 % CI: 6 runs or more give one)\n"), std::string::npos) << five;
+  EXPECT_TRUE(json::parse(run("--runs 5 --json", sevenRuns()).out).at("summary").at("median_ci95").is_null());
 }
 
 // A run that counts wrong, or leaves a wrong table, ends the program with
@@ -225,8 +284,29 @@ TEST(RunCli, UsageErrorsWriteOneLineToStderrAndNothingToStdout) {
   EXPECT_FALSE(measured);
 }
 
+// A stream whose every write fails, as on a full disk.
+class FullDevice : public std::streambuf {
+ protected:
+  int overflow(int) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(RunCli, AReportThatCannotBeWrittenIsExitOneWithOneLine) {
+  for (const char* commandLine : {"", "--json", "--csv --runs 2", "--help", "--version"}) {
+    const CommandLine arguments(commandLine);
+    FullDevice full;
+    std::ostream out(&full);
+    fake::Platform platform;
+    const ::Platform record = platform.record();
+    ::Platform broken{record.counter,     record.environment, record.describeMachine, record.topology,
+                      record.diagnostics, record.terminal,    out,                    record.err,
+                      record.interrupt};
+    EXPECT_EQ(runCli(arguments.argc(), arguments.argv(), stand_in::steady(5.0), broken), 1) << commandLine;
+    EXPECT_EQ(platform.err.str(), "vorlandine-cli: could not write the report on standard output\n") << commandLine;
+  }
+}
+
 TEST(RunCli, TextOffATerminalIsPlainAsciiWithinEightyColumns) {
-  test_environment::EnvironmentGuard processors("NUMBER_OF_PROCESSORS", "2");
   for (const char* commandLine : {"", "--runs 3", "--threads 2", "--threads 2 --runs 3"}) {
     const Outcome outcome = run(commandLine, threeRuns());
     ASSERT_EQ(outcome.code, 0) << outcome.err;
@@ -235,7 +315,7 @@ TEST(RunCli, TextOffATerminalIsPlainAsciiWithinEightyColumns) {
       for (unsigned char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << commandLine << ": " << line;
     }
   }
-  const std::string text = run("", stand_in::steady(5.0)).out;
+  const std::string text = run("", stand_in::steady(5.0), {}, {{"NUMBER_OF_PROCESSORS", "2"}}).out;
   EXPECT_NE(text.find("VORLANdine index: 100 > REAL (MonoThread)\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Theoretical multithread index: 200 (Number_of_Processors: 2)\n"), std::string::npos) << text;
   EXPECT_NE(text.find("T2: 5.000000 s\n"), std::string::npos) << text;
@@ -275,9 +355,9 @@ TEST(RunCli, ProgressIsWrittenBeforeEachMeasurementAndOnlyToATerminal) {
   Terminal terminal;
   terminal.stderrIsTerminal = true;
   std::vector<std::string> seenAtCalls;
-  const CommandLine commandLine("--runs 2 --threads 2");
-  std::ostringstream out;
-  std::ostringstream err;
+  fake::Platform platform;
+  platform.terminal = terminal;
+  const std::ostringstream& err = platform.err;
   std::mutex seen;
   const Kernel watching = [&](SecondsClock& clock, std::vector<std::int32_t>& P) {
     {
@@ -287,7 +367,7 @@ TEST(RunCli, ProgressIsWrittenBeforeEachMeasurementAndOnlyToATerminal) {
     }
     return stand_in::steady(5.0)(clock, P);
   };
-  ASSERT_EQ(runCli(commandLine.argc(), commandLine.argv(), watching, terminal, out, err), 0);
+  ASSERT_EQ(run("--runs 2 --threads 2", fake::onClock(platform, watching), platform).code, 0);
   const std::vector<std::string> expected{
       "run 1 of 2: single thread ...", "run 1 of 2: 2 threads ...", "run 1 of 2: 2 threads ...",
       "run 2 of 2: single thread ...", "run 2 of 2: 2 threads ...", "run 2 of 2: 2 threads ...",

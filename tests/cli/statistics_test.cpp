@@ -63,4 +63,64 @@ TEST(Statistics, TheVerdictTurnsAtTwoPercent) {
   EXPECT_EQ(verdictName(Verdict::Noisy), "noisy");
 }
 
+// The exact binomial ranks, against sums of binomial coefficients worked
+// out apart (P(B <= k - 1) for B binomial (n, 1/2)).
+TEST(Statistics, TheMedianIntervalTakesTheWidestRankOfAtLeast95Percent) {
+  const struct {
+    std::size_t runs;
+    std::size_t rank;
+    double coverage;
+  } cases[] = {
+      {6, 1, 0.96875},          {7, 1, 0.984375},         {10, 2, 0.978515625},
+      {20, 6, 0.9586105346679688}, {30, 10, 0.9572260547429323}, {100, 40, 0.9647997997822952},
+      {1001, 470, 0.9500154764972458},  // just above 95 %: 471 would be below
+  };
+  for (const auto& c : cases) {
+    const auto rank = medianIntervalRank(c.runs);
+    ASSERT_TRUE(rank.has_value()) << c.runs;
+    EXPECT_EQ(rank->first, c.rank) << c.runs;
+    EXPECT_NEAR(rank->second, c.coverage, 1e-12) << c.runs;
+  }
+  for (std::size_t runs : {0u, 1u, 2u, 5u}) EXPECT_FALSE(medianIntervalRank(runs).has_value()) << runs;
+  EXPECT_TRUE(medianIntervalRank(100'000).has_value()) << "a day of sustained runs";
+}
+
+TEST(Statistics, TheMedianIntervalIsTwoOfTheRunsOwnIndexes) {
+  const auto interval = medianInterval95({350, 346, 343, 349, 345, 347, 344, 348, 346, 352});
+  ASSERT_TRUE(interval.has_value());
+  EXPECT_EQ(interval->low, 344);  // the 2nd lowest of 10
+  EXPECT_EQ(interval->high, 350);  // the 2nd highest
+  EXPECT_FALSE(medianInterval95({346, 345, 347, 344, 348}).has_value());
+  const Summary s = summarize({346, 346, 346, 346, 346, 346});
+  ASSERT_TRUE(s.medianInterval.has_value());
+  EXPECT_EQ(s.medianInterval->low, 346);
+  EXPECT_EQ(s.medianInterval->high, 346);
+}
+
+TEST(Statistics, OutliersByTheModifiedZScore) {
+  const struct {
+    const char* what;
+    std::vector<std::int32_t> indexes;
+    std::vector<bool> outliers;
+  } cases[] = {
+      {"MAD 6: 28 above the median is 3.15", {100, 104, 96, 108, 92, 130}, {false, false, false, false, false, false}},
+      {"MAD 6: 38 above the median is 4.27", {100, 104, 96, 108, 92, 140}, {false, false, false, false, false, true}},
+      {"MAD 0 counts as 1: two points off is no outlier", {100, 100, 100, 101, 102}, {false, false, false, false, false}},
+      {"MAD 0 counts as 1: six points off is", {100, 100, 94, 100, 100}, {false, false, true, false, false}},
+      {"all equal", {346, 346, 346}, {false, false, false}},
+      {"one run", {346}, {false}},
+  };
+  for (const auto& c : cases) {
+    const Summary s = summarize(c.indexes);
+    ASSERT_EQ(s.modifiedZScores.size(), c.indexes.size()) << c.what;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < c.indexes.size(); ++i) {
+      EXPECT_EQ(isOutlier(s.modifiedZScores[i]), c.outliers[i]) << c.what << ": run " << i + 1;
+      count += c.outliers[i];
+    }
+    EXPECT_EQ(s.outliers, count) << c.what;
+  }
+  EXPECT_NEAR(modifiedZScores({100, 104, 96, 108, 92, 140})[5], 0.6745 * 38 / 6, 1e-12);
+}
+
 }  // namespace
