@@ -11,6 +11,7 @@
 
 #include "app/counter.h"
 #include "app/prime_kernel.h"
+#include "app/scoring.h"
 #include "cli/pinning.h"
 
 // The timed work, injectable so tests can pass a stand-in kernel. It must
@@ -72,11 +73,6 @@ Measurement measureSingle(const Kernel& kernel, Counter& counter);
 // returns. When the system cannot start a thread, the ones started are let
 // go without running the kernel and `problem` says so.
 Measurement measureThreads(const Kernel& kernel, Counter& counter, int threadCount, const Topology& topology);
-
-// floor(500 x threadCount / T) in 80-bit extended arithmetic, whatever
-// precision the calling thread rounds to; -2147483648 when that does not fit
-// a signed 32-bit integer (T = 0 included).
-std::int32_t multithreadIndex(int threadCount, double T);
 
 // The processors online, at least 1, whether or not this process may run
 // on them all (Topology says where it may).

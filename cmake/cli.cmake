@@ -51,13 +51,7 @@ if(VORLANDINE_TESTS)
   target_link_libraries(cli_tests PRIVATE vorlandine_cli_lib vorlandine_tree GTest::gtest GTest::gtest_main)
   target_compile_definitions(cli_tests PRIVATE
     VORLANDINE_DIAGNOSTICS_FIXTURES="${PROJECT_SOURCE_DIR}/tests/cli/fixtures/diagnostics")
-  if(CMAKE_CROSSCOMPILING_EMULATOR)
-    # One start of the emulator for the whole binary (see the unit tests).
-    add_test(NAME cli_tests COMMAND cli_tests)
-    set_tests_properties(cli_tests PROPERTIES LABELS unit ENVIRONMENT "GTEST_BRIEF=1")
-  else()
-    gtest_discover_tests(cli_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)
-  endif()
+  vorlandine_test_binary(cli_tests)
 
   # The program as a user starts it: real kernels, real processes, exit
   # codes and streams. Each script runs the program it is given in

@@ -34,7 +34,9 @@ inline RunRecord run(int threadCount = 0, bool pinned = false) {
 inline Session of(std::vector<RunRecord> runs, int threadCount = 0) {
   Session session;
   session.machine = {"Example CPU", "Example OS", "GCC 12.2.0", 2};
-  session.processorCountText = "2";
+  // Moved in rather than assigned from the literal: GCC 12 warns falsely
+  // on that assignment when inlined here (-Wrestrict, its bug 105329).
+  session.processorCountText = std::string("2");
   session.usableProcessors = 2;
   session.threadCount = threadCount;
   session.options.runs = static_cast<int>(runs.size());
