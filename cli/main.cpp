@@ -7,6 +7,7 @@
 #include "app/environment.h"
 #include "app/prime_kernel.h"
 #include "cli/run_cli.h"
+#include "cli/system_random.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, onInterrupt);
   SystemCounter counter;
   const std::unique_ptr<DiagnosticsProbe> diagnostics = systemDiagnosticsProbe();
-  Platform platform{counter,      environmentValue, describeMachine, systemTopology(), *diagnostics,
-                    detectTerminal(), std::cout,      std::cerr,       interrupt};
+  Platform platform{counter,           environmentValue,  describeMachine, systemTopology(), *diagnostics,
+                    systemUtcSeconds,  systemRandomBits,  systemWrite(),   detectTerminal(), std::cout,
+                    std::cerr,         interrupt};
   return runCli(argc, argv, runPrimeKernel, platform);
 }

@@ -2,18 +2,33 @@
 
 // The command line of vorlandine-cli: what it asks for, read with CLI11.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 // The output format on stdout.
 enum class OutputFormat { Text, Json, Csv };
 
+// What the program is to do: measure (no subcommand), or one of the
+// subcommands on the saved results.
+enum class Command { Measure, History, Show, Compare, Import };
+
 // What the command line asks for.
 struct Options {
+  Command command = Command::Measure;
   int runs = 1;                 // 1 to 1000
   int threads = 0;              // 0: one kernel on the main thread; 1 to 1024: that many at once
   bool allProcessors = false;   // --threads all: as many threads as online processors
   OutputFormat format = OutputFormat::Text;
   bool quiet = false;           // no progress on stderr
+  bool save = true;             // false with --no-save
+  std::optional<std::string> tag;         // measure: the label (isValidTag); history: the filter
+  std::optional<std::string> note;        // measure: any text of at most kLongestNote bytes
+  std::optional<std::string> resultsDir;  // --results-dir, not empty
+  std::optional<std::string> compareTo;   // measure: --compare-to A
+  // show: one id; compare: A and B (id prefix, tag or file); import: the
+  // files, at least one.
+  std::vector<std::string> references;
 };
 
 // What parseOptions found.
@@ -31,8 +46,10 @@ struct ParseResult {
 
 // Reads the arguments (argv[0] is the program's name). Nothing is printed:
 // the caller writes text where the outcome says. An unknown option, a
-// missing or malformed value, a value out of range, two output formats or
-// an argument that is no option is Invalid.
+// missing or malformed value, a value out of range, two output formats, an
+// argument that is no option, a tag that is not isValidTag, a note longer
+// than kLongestNote, --compare-to with --json or --csv, or a measurement's
+// option given to a subcommand is Invalid.
 ParseResult parseOptions(int argc, const char* const* argv);
 
 // The program's version line, "vorlandine-cli 1.0.0".

@@ -4,8 +4,8 @@
 
 namespace {
 
-// Keys in the order a reader meets them, schema_version first.
-using json = nlohmann::ordered_json;
+// Keys in the order a reader meets them.
+using json = ResultJson;
 
 json threadResults(const Measurement& measurement) {
   json threads = json::array();
@@ -56,13 +56,12 @@ json rankingObject(const Session& session) {
 
 }  // namespace
 
-std::string renderJson(const Session& session) {
+ResultJson resultDocument(const Session& session, const ResultIdentity& identity) {
   json runs = json::array();
   for (std::size_t run = 0; run < session.runs.size(); ++run) {
     runs.push_back(runObject(session.runs[run], run + 1, session.summary.modifiedZScores[run]));
   }
   json report = {
-      {"schema_version", 1},
       {"program", {{"name", "vorlandine-cli"}, {"version", VORLANDINE_VERSION}}},
       {"machine",
        {{"processor_model", session.machine.processorModel},
@@ -85,8 +84,5 @@ std::string renderJson(const Session& session) {
                          {"pinned_runs", pinnedRuns},
                          {"efficiency", scalingEfficiency(session.index, session.theoretical)}};
   }
-  // The machine's texts and the environment's bytes come from outside and
-  // need not be UTF-8; a byte that is not becomes U+FFFD rather than
-  // aborting a report whose runs are already measured.
-  return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  return makeResult(report, identity);
 }

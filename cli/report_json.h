@@ -1,23 +1,27 @@
 #pragma once
 
-// The session as one JSON object, schema version 1:
-//   schema_version, program {name, version},
-//   machine {processor_model, online_processors, operating_system, compiler,
+// The session as one result document (results/result_document.h), of the
+// schema results/schema/result.schema.json:
+//   schema_version, result_id, created_at, tag, note,
+//   program {name, version, build {compiler, extended_format, platform}},
+//   machine {processor_model, online_processors, usable_processors,
+//            operating_system, compiler,
 //            number_of_processors (the variable's text, unchanged)},
 //   settings {runs, threads (null without --threads)},
-//   runs [{run, seconds, index, primes, theoretical_index, and with threads
-//          single_thread {seconds, index}, efficiency,
-//          threads [{seconds, index}]}],
+//   runs [{run, seconds, index, primes, theoretical_index, modified_z_score,
+//          outlier, and with threads single_thread {seconds, index},
+//          efficiency, pinned, threads [{seconds, index}]}],
 //   summary {index, theoretical_index, median, mean, minimum, maximum,
-//            standard_deviation, coefficient_of_variation_percent, verdict},
-//   threads {count, pinned, efficiency} (only with --threads),
+//            standard_deviation, coefficient_of_variation_percent, verdict,
+//            median_ci95, median_ci95_coverage, outliers},
+//   threads {count, pinned, pinned_runs, efficiency} (only with --threads),
 //   ranking {index, rank, rows [{label, score, this_machine}]} in chart order.
 // Seconds are the run's reported time: with threads, from the common start
-// to the end of the last thread.
-
-#include <string>
+// to the end of the last thread. Written with resultText, any byte of the
+// machine's texts or the note that is not UTF-8 becomes U+FFFD.
 
 #include "cli/session.h"
+#include "results/result_document.h"
 
-// The object, serialised by nlohmann::json, with a final line feed.
-std::string renderJson(const Session& session);
+// The document of the session with its identity.
+ResultJson resultDocument(const Session& session, const ResultIdentity& identity);

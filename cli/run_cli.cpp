@@ -5,29 +5,40 @@
 #include "cli/report_json.h"
 #include "cli/report_text.h"
 #include "cli/progress.h"
+#include "cli/result_commands.h"
+#include "cli/results_folder.h"
+#include "cli/report_comparison.h"
 #include "cli/session.h"
+#include "results/comparison.h"
 
 namespace {
 
-std::string render(const Session& session, const Terminal& terminal) {
+std::string render(const Session& session, const ResultJson& document, const Terminal& terminal) {
   switch (session.options.format) {
-    case OutputFormat::Json: return renderJson(session);
+    case OutputFormat::Json: return resultText(document);
     case OutputFormat::Csv: return renderCsv(session);
     case OutputFormat::Text: return renderText(session, terminal);
   }
   return "";
 }
 
-// Writes the whole of `text` and flushes it; a stream that took less (a full
-// disk, a closed pipe) ends the program with one line on `err`.
+// Without a random source the result still has a document to print, under
+// the id of no bits; it is not saved, as it could collide.
+ResultIdentity identityOf(const Session& session, Platform& platform, bool& haveId) {
+  const std::optional<ResultIdBits> bits = platform.randomBits();
+  haveId = bits.has_value();
+  return {resultIdText(bits.value_or(ResultIdBits{})), utcTimestamp(platform.utcSeconds()),
+          thisBuild(session.machine.compiler), session.options.tag, session.options.note};
+}
+
+}  // namespace
+
 int writeReport(const std::string& text, std::ostream& out, std::ostream& err) {
   out << text << std::flush;
   if (out) return kExitDone;
   err << "vorlandine-cli: could not write the report on standard output\n";
   return kExitWriteFailed;
 }
-
-}  // namespace
 
 int runCli(int argc, const char* const* argv, const Kernel& kernel, Platform& platform) {
   std::ostream& out = platform.out;
@@ -40,6 +51,25 @@ int runCli(int argc, const char* const* argv, const Kernel& kernel, Platform& pl
   if (parsed.outcome == ParseOutcome::Invalid) {
     err << parsed.text << '\n';
     return kExitUsage;
+  }
+
+  if (parsed.options.command != Command::Measure) return runResultCommand(parsed.options, platform);
+
+  // Where the result goes, and the one it is compared with, are settled
+  // before the runs: a name that finds nothing costs no measurement.
+  const StatusOr<std::filesystem::path> folder = resultsFolder(parsed.options.resultsDir, platform.environment);
+  std::optional<SavedResult> reference;
+  if (parsed.options.compareTo) {
+    if (!folder.ok()) {
+      err << "vorlandine-cli: " << folder.message() << '\n';
+      return kExitResultsFolder;
+    }
+    StatusOr<SavedResult> found = resolveResult(*parsed.options.compareTo, folder.value());
+    if (!found.ok()) {
+      err << "vorlandine-cli: --compare-to: " << found.message() << '\n';
+      return kExitNoSuchResult;
+    }
+    reference = std::move(found).value();
   }
 
   Session session;
@@ -71,5 +101,25 @@ int runCli(int argc, const char* const* argv, const Kernel& kernel, Platform& pl
 
   session.machine = platform.describeMachine();
   summarizeSession(session);
-  return writeReport(render(session, terminal), out, err);
+  bool haveId = false;
+  const ResultJson document = resultDocument(session, identityOf(session, platform, haveId));
+  std::string report = render(session, document, terminal);
+  if (reference) {
+    report += "\nCompared with a saved result:\n" +
+              renderComparisonText(reference->document, document, compareResults(reference->document, document));
+  }
+  if (!session.options.save) return writeReport(report, out, err);
+
+  const Status saved = [&] {
+    if (!haveId) return Status::failure("the system gave no random bits for its id");
+    if (!folder.ok()) return folder.status();
+    return saveResult(folder.value(), document, resultText(document), platform.writeFile);
+  }();
+  if (saved.ok() && session.options.format == OutputFormat::Text) {
+    report += "\n" + savedLine(document, folder.value() / resultFileName(document));
+  }
+  const int written = writeReport(report, out, err);
+  if (saved.ok()) return written;
+  err << "vorlandine-cli: the result was not saved: " << saved.message() << '\n';
+  return kExitResultsFolder;
 }

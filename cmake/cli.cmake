@@ -6,19 +6,23 @@ if(NOT VORLANDINE_CLI)
   return()
 endif()
 
-# It stands on the measurement alone: no screen, no views, no driver.
+# It stands on the measurement and the result files: no screen, no views,
+# no driver.
 vorlandine_layer(vorlandine_cli_lib
   SOURCES cli/machine.cpp cli/measurement.cpp cli/options.cpp cli/pinning.cpp cli/progress.cpp cli/ranking.cpp
           cli/report_csv.cpp cli/report_json.cpp cli/report_text.cpp cli/run_cli.cpp cli/session.cpp
           cli/statistics.cpp cli/terminal.cpp
+          cli/report_comparison.cpp cli/result_commands.cpp cli/results_folder.cpp cli/saved_session.cpp
+          cli/system_random.cpp
           cli/add_chain_clock.cpp cli/cpuid_hypervisor.cpp cli/diagnostics.cpp cli/diagnostics_json.cpp
           cli/diagnostics_probe.cpp cli/linux_readings.cpp cli/processor_time.cpp cli/system_files.cpp
   HEADERS cli/machine.h cli/measurement.h cli/options.h cli/pinning.h cli/progress.h cli/ranking.h
           cli/report_csv.h cli/report_json.h cli/report_text.h cli/run_cli.h cli/session.h cli/statistics.h
           cli/platform.h cli/terminal.h
+          cli/report_comparison.h cli/result_commands.h cli/results_folder.h cli/saved_session.h cli/system_random.h
           cli/add_chain_clock.h cli/cpuid_hypervisor.h cli/diagnostics.h cli/diagnostics_json.h cli/diagnostics_probe.h
           cli/linux_readings.h cli/processor_time.h cli/system_files.h cli/windows_readings.h)
-target_link_libraries(vorlandine_cli_lib PUBLIC vorlandine_measurement)
+target_link_libraries(vorlandine_cli_lib PUBLIC vorlandine_measurement vorlandine_results)
 # What Windows publishes of the diagnostics; the active power plan is
 # powrprof's.
 if(WIN32)

@@ -31,7 +31,7 @@ std::string lowerCase(std::string_view text) {
 
 std::string resultFileName(const ResultJson& document) { return document.at("result_id").get<std::string>() + ".json"; }
 
-Outcome<ResultJson> readResultFile(const std::filesystem::path& file) {
+StatusOr<ResultJson> readResultFile(const std::filesystem::path& file) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return Status::failure("not a file");
   const auto size = std::filesystem::file_size(file, error);
@@ -43,13 +43,13 @@ Outcome<ResultJson> readResultFile(const std::filesystem::path& file) {
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (in.bad()) return Status::failure("cannot read");
   bytes.resize(static_cast<std::size_t>(in.gcount()));
-  Outcome<ResultJson> parsed = parseResultBytes(bytes);
+  StatusOr<ResultJson> parsed = parseResultBytes(bytes);
   if (!parsed.ok()) return parsed;
   if (Status status = checkResult(parsed.value()); !status.ok()) return status;
   return parsed;
 }
 
-Outcome<History> loadHistory(const std::filesystem::path& folder) {
+StatusOr<History> loadHistory(const std::filesystem::path& folder) {
   History history;
   std::error_code error;
   if (!std::filesystem::exists(folder, error) && !error) return history;
@@ -61,7 +61,7 @@ Outcome<History> loadHistory(const std::filesystem::path& folder) {
   }
   std::sort(files.begin(), files.end());
   for (const std::filesystem::path& file : files) {
-    Outcome<ResultJson> read = readResultFile(file);
+    StatusOr<ResultJson> read = readResultFile(file);
     if (read.ok()) {
       history.results.push_back({file, std::move(read).value()});
     } else {
@@ -82,7 +82,7 @@ History withTag(const History& history, std::string_view tag) {
   return tagged;
 }
 
-Outcome<SavedResult> findResult(const History& history, std::string_view reference) {
+StatusOr<SavedResult> findResult(const History& history, std::string_view reference) {
   const History tagged = withTag(history, reference);
   if (!tagged.results.empty()) return tagged.results.front();
   const std::string prefix = lowerCase(reference);

@@ -37,12 +37,12 @@ std::string resultFileName(const ResultJson& document);
 // Reads one result file: at most kLargestResultBytes, JSON, a result by the
 // schema and consistent (checkResult). A failure names the first thing
 // wrong.
-Outcome<ResultJson> readResultFile(const std::filesystem::path& file);
+StatusOr<ResultJson> readResultFile(const std::filesystem::path& file);
 
 // Every "*.json" file in `folder` (temporary and hidden files aside), read
 // with readResultFile. A missing folder is an empty history; a folder that
 // cannot be listed is a failure.
-Outcome<History> loadHistory(const std::filesystem::path& folder);
+StatusOr<History> loadHistory(const std::filesystem::path& folder);
 
 // Only the results tagged `tag`, in the same order.
 History withTag(const History& history, std::string_view tag);
@@ -51,7 +51,7 @@ History withTag(const History& history, std::string_view tag);
 // one result whose id starts with it (hexadecimal digits, any case). A
 // failure when none does, or when several ids start with it (naming their
 // short ids).
-Outcome<SavedResult> findResult(const History& history, std::string_view reference);
+StatusOr<SavedResult> findResult(const History& history, std::string_view reference);
 
 // Saves a new result as folder/resultFileName(document): `bytes` (the
 // document's text) written with writeFileAtomically. A result whose id is

@@ -98,7 +98,7 @@ std::string resultText(const ResultJson& document) {
   return document.dump(2, ' ', false, ResultJson::error_handler_t::replace) + "\n";
 }
 
-Outcome<ResultJson> parseResultBytes(std::string_view bytes) {
+StatusOr<ResultJson> parseResultBytes(std::string_view bytes) {
   if (bytes.size() > kLargestResultBytes) return Status::failure("more than 1 MiB");
   ResultJson document = ResultJson::parse(bytes, nullptr, false);
   if (document.is_discarded()) return Status::failure("not JSON, or cut short");

@@ -85,4 +85,4 @@ std::string resultText(const ResultJson& document);
 
 // The JSON object in `bytes`: a failure ("not JSON: ...", "more than 1 MiB",
 // "not a JSON object") for anything else. Never throws.
-Outcome<ResultJson> parseResultBytes(std::string_view bytes);
+StatusOr<ResultJson> parseResultBytes(std::string_view bytes);

@@ -29,10 +29,10 @@ class [[nodiscard]] Status {
 
 // A value of T, or the Status of a failure.
 template <class T>
-class [[nodiscard]] Outcome {
+class [[nodiscard]] StatusOr {
  public:
-  Outcome(T value) : value_(std::move(value)), status_(Status::success()) {}  // NOLINT: a value is a success
-  Outcome(Status failure) : status_(std::move(failure)) {}                    // NOLINT: so is a failure, as it says
+  StatusOr(T value) : value_(std::move(value)), status_(Status::success()) {}  // NOLINT: a value is a success
+  StatusOr(Status failure) : status_(std::move(failure)) {}                    // NOLINT: so is a failure, as it says
 
   bool ok() const { return value_.has_value(); }
   const Status& status() const { return status_; }

@@ -37,7 +37,7 @@ std::vector<std::string> names(const std::filesystem::path& folder) {
 const std::string kText = std::string(10000, 'x') + "\n";
 
 TEST(AtomicFile, WritesTheWholeFileUnderItsNameAndNothingElse) {
-  const documents::TemporaryFolder temporary;
+  const TemporaryFolder temporary;
   const std::filesystem::path folder = temporary.path() / "new" / "results";
   const Status status = writeFileAtomically(folder, "a.json", kText, systemWrite());
   ASSERT_TRUE(status.ok()) << status.message();
@@ -62,7 +62,7 @@ TEST(AtomicFile, AFullDiskLeavesNothing) {
       {"nothing taken", [](int, const char*, std::size_t) -> long long { return 0; }},
   };
   for (const auto& c : cases) {
-    const documents::TemporaryFolder folder;
+    const TemporaryFolder folder;
     const Status status = writeFileAtomically(folder.path(), "a.json", kText, c.write);
     ASSERT_FALSE(status.ok()) << c.what;
     EXPECT_NE(status.message().find("No space left on device"), std::string::npos) << c.what << ": " << status.message();
@@ -73,7 +73,7 @@ TEST(AtomicFile, AFullDiskLeavesNothing) {
 // Root may write anywhere chmod allows nothing, so the folders that cannot
 // be written are ones no one can make: under a regular file.
 TEST(AtomicFile, AFolderThatCannotBeMadeIsAFailure) {
-  const documents::TemporaryFolder folder;
+  const TemporaryFolder folder;
   documents::writeFile(folder.path(), "plain", "a file, not a folder");
   const Status status = writeFileAtomically(folder.path() / "plain" / "results", "a.json", kText, systemWrite());
   ASSERT_FALSE(status.ok());
@@ -82,7 +82,7 @@ TEST(AtomicFile, AFolderThatCannotBeMadeIsAFailure) {
 }
 
 TEST(AtomicFile, AnExistingFileIsNeverReplaced) {
-  const documents::TemporaryFolder folder;
+  const TemporaryFolder folder;
   documents::writeFile(folder.path(), "a.json", "first");
   EXPECT_FALSE(writeFileAtomically(folder.path(), "a.json", kText, systemWrite()).ok());
   EXPECT_EQ(contents(folder.path() / "a.json"), "first");
@@ -91,7 +91,7 @@ TEST(AtomicFile, AnExistingFileIsNeverReplaced) {
 
 // Writers in parallel, each its own name: every file is kept whole.
 TEST(AtomicFile, WritersAtOnceAreAllKept) {
-  const documents::TemporaryFolder folder;
+  const TemporaryFolder folder;
   std::vector<std::thread> writers;
   std::vector<std::string> statuses(8);
   for (int writer = 0; writer < 8; ++writer) {
@@ -113,7 +113,7 @@ TEST(AtomicFile, WritersAtOnceAreAllKept) {
 // with the signal and looks at the folder.
 TEST(AtomicFile, AProcessEndedHalfWayLeavesNoResultFile) {
   for (const int ending : {SIGKILL, SIGINT, SIGTERM}) {
-    const documents::TemporaryFolder folder;
+    const TemporaryFolder folder;
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     const pid_t child = fork();

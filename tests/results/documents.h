@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/scoring.h"
 #include "results/result_document.h"
+#include "tests/temporary_folder.h"
 
 namespace documents {
 
@@ -70,28 +70,5 @@ inline void writeFile(const std::filesystem::path& folder, const std::string& na
   std::filesystem::create_directories(folder);
   std::ofstream(folder / name, std::ios::binary) << text;
 }
-
-// A fresh empty folder under the system's temporary folder, removed with
-// everything in it when the object goes.
-class TemporaryFolder {
- public:
-  // Tests run in parallel processes: the name is random, not counted.
-  TemporaryFolder() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("vorlandine-test-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace documents

@@ -16,7 +16,7 @@ std::string idsOf(const History& history) {
 
 // Three good results and, among them, what a folder may also hold.
 struct Folder {
-  documents::TemporaryFolder temporary;
+  TemporaryFolder temporary;
   const std::filesystem::path& path() const { return temporary.path(); }
 
   Folder() {
@@ -39,7 +39,7 @@ TEST(History, NewestFirstAndEveryOtherFileNamedAndKept) {
   documents::writeFile(folder.path(), "notes.txt", "not a result, not listed");
   documents::writeFile(folder.path(), ".saving-x.json.0", "a save that never ended");
 
-  const Outcome<History> history = loadHistory(folder.path());
+  const StatusOr<History> history = loadHistory(folder.path());
   ASSERT_TRUE(history.ok()) << history.message();
   EXPECT_EQ(idsOf(history.value()), "22222222 12121212 11111111 ");
   const std::vector<UnreadableFile>& unreadable = history.value().unreadable;
@@ -56,8 +56,8 @@ TEST(History, NewestFirstAndEveryOtherFileNamedAndKept) {
 }
 
 TEST(History, AMissingFolderIsAnEmptyHistoryAndAFileIsNoFolder) {
-  const documents::TemporaryFolder folder;
-  const Outcome<History> missing = loadHistory(folder.path() / "none");
+  const TemporaryFolder folder;
+  const StatusOr<History> missing = loadHistory(folder.path() / "none");
   ASSERT_TRUE(missing.ok());
   EXPECT_TRUE(missing.value().results.empty());
   documents::writeFile(folder.path(), "plain", "x");
@@ -83,7 +83,7 @@ TEST(History, AResultIsFoundByATagOrAUniqueStartOfItsId) {
       {"", "no result tagged , and it is no id"},
   };
   for (const auto& c : cases) {
-    const Outcome<SavedResult> found = findResult(history, c.reference);
+    const StatusOr<SavedResult> found = findResult(history, c.reference);
     const std::string what = found.ok() ? shortId(found.value().document.at("result_id").get<std::string>())
                                         : found.message();
     EXPECT_EQ(what, c.found) << c.reference;

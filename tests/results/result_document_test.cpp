@@ -67,7 +67,7 @@ TEST(ResultDocument, AnyNoteIsWrittenAsValidJson) {
   for (const std::string& note : {std::string("caf\xc3\xa9"), std::string("\xff\xfe"), std::string("a\0b", 3),
                                  std::string("\"}\n{"), std::string("\x1b[31m")}) {
     const ResultJson document = makeResult(ResultJson::object(), {std::string(32, 'a'), "x", {}, std::nullopt, note});
-    const Outcome<ResultJson> read = parseResultBytes(resultText(document));
+    const StatusOr<ResultJson> read = parseResultBytes(resultText(document));
     ASSERT_TRUE(read.ok()) << read.message();
     EXPECT_TRUE(read.value().at("note").is_string());
   }
@@ -86,7 +86,7 @@ TEST(ResultDocument, OnlyAJsonObjectOfAtMostOneMebibyteIsRead) {
       {std::string(100000, '[') , "not JSON, or cut short"},
   };
   for (const auto& c : cases) {
-    const Outcome<ResultJson> read = parseResultBytes(c.bytes);
+    const StatusOr<ResultJson> read = parseResultBytes(c.bytes);
     ASSERT_FALSE(read.ok()) << c.bytes.substr(0, 40);
     EXPECT_EQ(read.message(), c.message) << c.bytes.substr(0, 40);
   }
