@@ -42,7 +42,7 @@ struct ThreadWork {
   std::vector<std::int32_t> P;
   KernelResult result{};
   double end = 0;
-  bool pinned = false;
+  int processor = -1;  // bound to; -1 when not
 };
 
 // The threads of one multithread measurement, held at the start until the
@@ -87,7 +87,7 @@ class ThreadStart {
 
   const std::vector<ThreadWork>& work() const { return work_; }
   bool allPinned() const {
-    return !processors_.empty() && std::all_of(work_.begin(), work_.end(), [](const ThreadWork& w) { return w.pinned; });
+    return std::all_of(work_.begin(), work_.end(), [](const ThreadWork& w) { return w.processor >= 0; });
   }
 
  private:
@@ -97,7 +97,7 @@ class ThreadStart {
     // Calibrated now, so that after the release the thread does nothing
     // but its kernel.
     clock.clockSeconds();
-    if (!processors_.empty()) work.pinned = pin_(processors_[i]);
+    if (!processors_.empty() && pin_(processors_[i])) work.processor = processors_[i];
     ready_.countDown();
     go_.wait();
     if (abandoned_) return;
@@ -125,11 +125,13 @@ Measurement threadsMeasurement(const std::vector<ThreadWork>& work, double start
   Measurement measurement;
   for (std::size_t i = 0; i < work.size(); ++i) {
     const std::string problem = workProblem(work[i].result.TP, work[i].P);
-    if (!problem.empty()) {
-      measurement.primes = work[i].result.TP;
-      measurement.problem = "thread " + std::to_string(i + 1) + ": " + problem;
-      return measurement;
-    }
+    if (!problem.empty()) measurement.threadProblems.push_back({static_cast<int>(i + 1), work[i].processor, problem});
+  }
+  if (!measurement.threadProblems.empty()) {
+    const ThreadProblem& first = measurement.threadProblems.front();
+    measurement.primes = work[static_cast<std::size_t>(first.thread - 1)].result.TP;
+    measurement.problem = threadName(first.thread, first.processor) + ": " + first.problem;
+    return measurement;
   }
   measurement.primes = work.front().result.TP;
   double lastEnd = start;
@@ -144,6 +146,12 @@ Measurement threadsMeasurement(const std::vector<ThreadWork>& work, double start
 }
 
 }  // namespace
+
+std::string threadName(int thread, int processor) {
+  std::string name = "thread " + std::to_string(thread);
+  if (processor >= 0) name += " on processor " + std::to_string(processor);
+  return name;
+}
 
 bool SystemCounter::counterFrequency(std::int64_t& perSecond) {
   perSecond = 1'000'000'000;

@@ -37,6 +37,13 @@ struct ThreadResult {
   std::int32_t index;
 };
 
+// A thread of a multithread measurement whose work was wrong.
+struct ThreadProblem {
+  int thread = 0;      // counted from 1
+  int processor = -1;  // the processor it was bound to; -1 when it was not
+  std::string problem; // workProblem's line
+};
+
 struct Measurement {
   // Single: the kernel's T2. Threads: seconds from the common start to the
   // end of the last thread.
@@ -52,10 +59,13 @@ struct Measurement {
   // Every thread was bound to a processor of its own.
   bool pinned = false;
   // "" when the work was right. Otherwise one line saying what was wrong
-  // (see workProblem; a thread's problem starts "thread <i>: ", threads
-  // counted from 1), and T2, index and threads are left empty so that no
-  // score can come from it.
+  // (see workProblem; a thread's problem starts "thread <i>: ", or "thread
+  // <i> on processor <p>: " when it was bound, threads counted from 1), and
+  // T2, index and threads are left empty so that no score can come from it.
   std::string problem;
+  // Every thread whose work was wrong, in thread order; the first is the
+  // one `problem` names.
+  std::vector<ThreadProblem> threadProblems;
 };
 
 // One kernel on the calling thread, timed by a SecondsClock on `counter`
@@ -73,6 +83,9 @@ Measurement measureSingle(const Kernel& kernel, Counter& counter);
 // returns. When the system cannot start a thread, the ones started are let
 // go without running the kernel and `problem` says so.
 Measurement measureThreads(const Kernel& kernel, Counter& counter, int threadCount, const Topology& topology);
+
+// "thread 2", or "thread 2 on processor 3" when it was bound to one.
+std::string threadName(int thread, int processor);
 
 // The processors online, at least 1, whether or not this process may run
 // on them all (Topology says where it may).

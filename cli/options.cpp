@@ -18,11 +18,16 @@ struct Bounds {
 
 constexpr Bounds kRuns{1, 1000};
 constexpr Bounds kThreads{1, 1024};
+constexpr Bounds kWarmup{0, 100};
+constexpr Bounds kDurationSeconds{1, 24 * 3600};
 
 constexpr std::string_view kExamples =
     "Examples:\n"
     "  vorlandine-cli                      one run: the index and the ranking, saved\n"
     "  vorlandine-cli --runs 5             five runs, their spread and a verdict\n"
+    "  vorlandine-cli --runs auto          runs until the median is known to within 1 %\n"
+    "  vorlandine-cli --duration 10m --threads all\n"
+    "                                      ten minutes under full load: the index over time\n"
     "  vorlandine-cli --threads all        one kernel per usable processor at once\n"
     "  vorlandine-cli --runs 5 --json      the result as one JSON object\n"
     "  vorlandine-cli --threads 2 --csv    one CSV line per run\n"
@@ -31,7 +36,8 @@ constexpr std::string_view kExamples =
     "  vorlandine-cli compare A new        is the latest result tagged new faster than A?\n"
     "\n"
     "Exit codes: 0 done, 1 report not written, 2 bad command line, 3 a run counted wrong,\n"
-    "4 results folder not written or read, 5 a result named is unknown or invalid, 130 interrupted.\n";
+    "4 results folder not written or read, 5 a result named is unknown or invalid,\n"
+    "130 interrupted (with --duration after the run in flight, reporting what was measured).\n";
 
 // A whole decimal number within the bounds, or an error line naming the
 // option. Signs, spaces and fractions are malformed: CLI11's own integer
@@ -44,6 +50,25 @@ std::optional<std::string> readWholeNumber(const std::string& option, const std:
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size() || value < bounds.lowest || value > bounds.highest)
     return option + ": " + text + " is out of range " + std::to_string(bounds.lowest) + range;
+  return std::nullopt;
+}
+
+// A time of --duration: whole seconds, minutes or hours ("90s", "10m",
+// "1h"; a bare number is seconds) within the bounds, or an error line.
+std::optional<std::string> readDuration(const std::string& text, int& seconds) {
+  const std::string malformed = "--duration: \"" + text + "\" is not a time such as 90s, 10m or 1h";
+  const std::size_t digits = text.find_first_not_of("0123456789");
+  if (digits == 0 || text.empty()) return malformed;
+  const std::string unit = digits == std::string::npos ? "s" : text.substr(digits);
+  const int perUnit = unit == "s" ? 1 : unit == "m" ? 60 : unit == "h" ? 3600 : 0;
+  if (perUnit == 0) return malformed;
+  long long count = 0;
+  const char* end = text.data() + (digits == std::string::npos ? text.size() : digits);
+  const auto [last, error] = std::from_chars(text.data(), end, count);
+  const long long total = count * perUnit;
+  if (error != std::errc{} || last != end || total < kDurationSeconds.lowest || total > kDurationSeconds.highest)
+    return "--duration: " + text + " is out of range 1s to 24h";
+  seconds = static_cast<int>(total);
   return std::nullopt;
 }
 
@@ -96,6 +121,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
 
   std::string runsText = "1";
   std::string threadsText;
+  std::string warmupText;
+  std::string durationText;
   Outputs outputs;
   bool quiet = false;
   bool noSave = false;
@@ -104,7 +131,17 @@ ParseResult parseOptions(int argc, const char* const* argv) {
   std::string resultsDir;
   std::string compareTo;
   std::vector<std::string> references;
-  app.add_option("--runs", runsText, "Number of runs, 1 to 1000 (default 1)")->type_name("N");
+  CLI::Option* runsOption =
+      app.add_option("--runs", runsText,
+                     "Number of runs, 1 to 1000 (default 1), or 'auto': until the median is known to within 1 % "
+                     "(5 to 30 runs, 120 s at most)")
+          ->type_name("N|auto");
+  app.add_option("--warmup", warmupText, "Unscored kernels before the first run, 0 to 100 (default 0; 1 with auto)")
+      ->type_name("N");
+  app.add_option("--duration", durationText,
+                 "Runs back to back until TIME has passed (90s, 10m, 1h; 1s to 24h): the index over time")
+      ->type_name("TIME")
+      ->excludes(runsOption);
   app.add_option("--threads", threadsText, "Run N kernels at once, one per thread (1 to 1024), or 'all'")
       ->type_name("N|all");
   CLI::Option* jsonFlag = app.add_flag("--json", outputs.json, "Write one JSON object on stdout");
@@ -168,14 +205,28 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     if (c.command->parsed()) options.command = c.is;
   }
   if (options.command != Command::Measure) {
-    for (const char* option : {"--runs", "--threads", "--json", "--csv", "--quiet", "--no-save", "--tag", "--note",
-                               "--compare-to"}) {
+    for (const char* option : {"--runs", "--warmup", "--duration", "--threads", "--json", "--csv", "--quiet",
+                               "--no-save", "--tag", "--note", "--compare-to"}) {
       if (app.count(option) > 0) {
         return invalid(std::string("vorlandine-cli: ") + option + " belongs before no subcommand; see --help");
       }
     }
   }
-  if (auto error = readWholeNumber("--runs", runsText, kRuns, options.runs)) return invalid("vorlandine-cli: " + *error);
+  if (runsText == "auto") {
+    options.plan = RunPlan::Adaptive;
+    options.warmup = 1;
+  } else if (auto error = readWholeNumber("--runs", runsText, kRuns, options.runs)) {
+    return invalid("vorlandine-cli: " + *error);
+  }
+  if (!durationText.empty() || app.count("--duration") > 0) {
+    options.plan = RunPlan::Sustained;
+    if (auto error = readDuration(durationText, options.durationSeconds)) return invalid("vorlandine-cli: " + *error);
+  }
+  if (!warmupText.empty() || app.count("--warmup") > 0) {
+    if (auto error = readWholeNumber("--warmup", warmupText, kWarmup, options.warmup)) {
+      return invalid("vorlandine-cli: " + *error);
+    }
+  }
   if (threadsText == "all") {
     options.allProcessors = true;
   } else if (!threadsText.empty() || app.count("--threads") > 0) {

@@ -9,6 +9,13 @@
 // The output format on stdout.
 enum class OutputFormat { Text, Json, Csv };
 
+// How many runs a session makes.
+enum class RunPlan {
+  Fixed,     // `runs` of them
+  Adaptive,  // --runs auto: until the median is known to within 1 % (see session.h)
+  Sustained, // --duration: back to back until `durationSeconds` have passed
+};
+
 // What the program is to do: measure (no subcommand), or one of the
 // subcommands on the saved results.
 enum class Command { Measure, History, Show, Compare, Import };
@@ -16,7 +23,10 @@ enum class Command { Measure, History, Show, Compare, Import };
 // What the command line asks for.
 struct Options {
   Command command = Command::Measure;
-  int runs = 1;                 // 1 to 1000
+  RunPlan plan = RunPlan::Fixed;
+  int runs = 1;                 // 1 to 1000, with RunPlan::Fixed
+  int durationSeconds = 0;      // 1 to 86,400 (24 h), with RunPlan::Sustained
+  int warmup = 0;               // unscored kernels before the first run, 0 to 100 (default 1 with auto, else 0)
   int threads = 0;              // 0: one kernel on the main thread; 1 to 1024: that many at once
   bool allProcessors = false;   // --threads all: as many threads as online processors
   OutputFormat format = OutputFormat::Text;
@@ -47,9 +57,9 @@ struct ParseResult {
 // Reads the arguments (argv[0] is the program's name). Nothing is printed:
 // the caller writes text where the outcome says. An unknown option, a
 // missing or malformed value, a value out of range, two output formats, an
-// argument that is no option, a tag that is not isValidTag, a note longer
-// than kLongestNote, --compare-to with --json or --csv, or a measurement's
-// option given to a subcommand is Invalid.
+// argument that is no option, --runs with --duration, a tag that is not
+// isValidTag, a note longer than kLongestNote, --compare-to with --json or
+// --csv, or a measurement's option given to a subcommand is Invalid.
 ParseResult parseOptions(int argc, const char* const* argv);
 
 // The program's version line, "vorlandine-cli 1.0.0".

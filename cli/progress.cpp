@@ -1,8 +1,8 @@
 #include "cli/progress.h"
 
-void Progress::announce(int run, const std::string& step) {
+void Progress::announce(const std::string& what, const std::string& step) {
   if (!shown_) return;
-  std::string line = "run " + std::to_string(run) + " of " + std::to_string(runs_);
+  std::string line = what;
   if (!step.empty()) line += ": " + step;
   line += " ...";
   // Spaces wipe the rest of a longer line before: a carriage return alone

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/diagnostics_json.h"
+
 namespace {
 
 // Keys in the order a reader meets them.
@@ -15,6 +17,7 @@ json threadResults(const Measurement& measurement) {
 
 json runObject(const RunRecord& record, std::size_t number, double modifiedZScore) {
   json run = {{"run", number},
+              {"start_seconds", record.startSeconds},
               {"seconds", record.seconds()},
               {"index", record.index()},
               {"primes", record.single.primes},
@@ -43,7 +46,41 @@ json summaryObject(const Session& session) {
           {"verdict", verdictName(judge(s))},
           {"median_ci95", s.medianInterval ? json::array({s.medianInterval->low, s.medianInterval->high}) : json()},
           {"median_ci95_coverage", s.medianInterval ? json(s.medianInterval->coverage) : json()},
-          {"outliers", s.outliers}};
+          {"outliers", s.outliers},
+          {"stopped_by", stopReasonName(session.stop)}};
+}
+
+json settingsObject(const Session& session) {
+  const Options& options = session.options;
+  json runs = options.plan == RunPlan::Fixed ? json(options.runs)
+              : options.plan == RunPlan::Adaptive ? json("auto")
+                                                  : json(nullptr);
+  return {{"runs", runs},
+          {"duration_seconds", options.plan == RunPlan::Sustained ? json(options.durationSeconds) : json(nullptr)},
+          {"warmup", options.warmup},
+          {"threads", session.threadCount > 0 ? json(session.threadCount) : json(nullptr)}};
+}
+
+json workCheckObject(const Session& session) {
+  json faults = json::array();
+  for (const WorkFault& fault : session.faults) {
+    faults.push_back({{"thread", fault.thread},
+                      {"processor", fault.processor >= 0 ? json(fault.processor) : json(nullptr)},
+                      {"problem", fault.problem},
+                      {"first_at_seconds", fault.firstAtSeconds},
+                      {"wrong_runs", fault.wrongRuns}});
+  }
+  return {{"runs_made", session.runsMade},
+          {"wrong_runs", session.runsMade - static_cast<int>(session.runs.size())},
+          {"faults", faults}};
+}
+
+json sustainedObject(const IndexOverTime& overTime, const Session& session) {
+  return {{"elapsed_seconds", overTime.elapsedSeconds},
+          {"first_minute_median", overTime.firstMinuteMedian},
+          {"last_minute_median", overTime.lastMinuteMedian},
+          {"throttling_ratio", overTime.throttlingRatio},
+          {"interrupted", session.stop == StopReason::Interrupted}};
 }
 
 json rankingObject(const Session& session) {
@@ -70,13 +107,15 @@ ResultJson resultDocument(const Session& session, const ResultIdentity& identity
         {"operating_system", session.machine.operatingSystem},
         {"compiler", session.machine.compiler},
         {"number_of_processors", session.processorCountText}}},
-      {"settings",
-       {{"runs", session.options.runs},
-        {"threads", session.threadCount > 0 ? json(session.threadCount) : json(nullptr)}}},
+      {"settings", settingsObject(session)},
       {"runs", runs},
       {"summary", summaryObject(session)},
+      {"work_check", workCheckObject(session)},
+      {"diagnostics", session.diagnostics ? diagnosticsJson(*session.diagnostics) : json(nullptr)},
+      {"warnings", warningsJson(session.warnings)},
       {"ranking", rankingObject(session)},
   };
+  if (session.overTime) report["sustained"] = sustainedObject(*session.overTime, session);
   if (session.threadCount > 0) {
     const int pinnedRuns = pinnedRunCount(session);
     report["threads"] = {{"count", session.threadCount},

@@ -1,10 +1,12 @@
 #include "cli/report_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iomanip>
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "app/scoring.h"
 
@@ -200,12 +202,118 @@ void writeThreadsResult(std::ostream& out, const Session& session, const Painter
   out << '\n';
 }
 
+// Why --runs auto stopped where it did.
+std::string stopLine(const Session& session) {
+  const std::string after = "Stopped after " + std::to_string(session.runs.size()) + " runs";
+  switch (session.stop) {
+    case StopReason::Precise: return after + ": the 95 % CI is within 1 % of the median";
+    case StopReason::SlowMachine: return after + ": a run took over 20 s, so a slow machine makes 3";
+    case StopReason::TimeLimit: return after + ": 120 s of runs, the CI still wider than 1 %";
+    case StopReason::RunLimit: return after + ", the most auto makes: the CI still wider than 1 %";
+    case StopReason::AllRuns:
+    case StopReason::TimeUp:
+    case StopReason::Interrupted: break;
+  }
+  return after;
+}
+
+// The runs' indexes over time in one line of `columns` cells at most: each
+// cell the median of its share of the runs, as one of eight heights between
+// the lowest and the highest cell.
+std::string sparkline(const std::vector<RunRecord>& runs, std::size_t columns, bool unicode) {
+  constexpr std::string_view kBlocks[] = {"\u2581", "\u2582", "\u2583", "\u2584",
+                                          "\u2585", "\u2586", "\u2587", "\u2588"};
+  constexpr std::string_view kAscii = "_.:-=+*#";
+  const std::size_t cells = std::min(runs.size(), columns);
+  std::vector<double> medians;
+  for (std::size_t cell = 0; cell < cells; ++cell) {
+    std::vector<std::int32_t> indexes;
+    for (std::size_t run = cell * runs.size() / cells; run < (cell + 1) * runs.size() / cells; ++run)
+      indexes.push_back(runs[run].index());
+    medians.push_back(summarize(indexes).median);
+  }
+  const auto [lowest, highest] = std::minmax_element(medians.begin(), medians.end());
+  std::string line;
+  for (double median : medians) {
+    const int height = *highest > *lowest ? static_cast<int>(std::lround(7 * (median - *lowest) / (*highest - *lowest))) : 3;
+    line += unicode ? std::string(kBlocks[height]) : std::string(1, kAscii[static_cast<std::size_t>(height)]);
+  }
+  return line;
+}
+
+void writeSustained(std::ostream& out, const Session& session, const Terminal& terminal) {
+  const IndexOverTime& overTime = *session.overTime;
+  const std::string runs = std::to_string(session.runsMade) + " runs";
+  const std::string elapsed = clockText(overTime.elapsedSeconds);
+  const std::string asked = clockText(session.options.durationSeconds);
+  if (session.stop == StopReason::Interrupted) {
+    out << "Interrupted by Ctrl+C: " << runs << " in " << elapsed << " of the " << asked << " asked\n";
+  } else {
+    out << "Sustained: " << runs << " back to back in " << elapsed << " (" << asked << " asked)\n";
+  }
+  out << "Index over time: first minute " << fixed(overTime.firstMinuteMedian, 1) << ", last minute "
+      << fixed(overTime.lastMinuteMedian, 1) << ", ratio " << fixed(overTime.throttlingRatio, 3)
+      << (overTime.throttlingRatio < 0.98 ? " (slowed down: throttled?)" : "") << '\n';
+  if (terminal.stdoutIsTerminal) {
+    const std::string lowest = formatInt(session.summary.minimum);
+    const std::string highest = formatInt(session.summary.maximum);
+    const int room = terminal.width - static_cast<int>(lowest.size() + highest.size()) - 3;
+    out << lowest << ' ' << sparkline(session.runs, static_cast<std::size_t>(std::max(room, 10)), terminal.unicode)
+        << ' ' << highest << '\n';
+  }
+  if (session.faults.empty()) {
+    out << "Work check: every kernel of all " << session.runsMade << " runs counted right\n";
+  }
+  for (const WorkFault& fault : session.faults) out << "Work check: " << faultLine(fault, session.runsMade) << '\n';
+}
+
+// "12.3 %" of an optional figure, or nothing.
+template <typename Value>
+void writeFigure(std::vector<std::string>& parts, const std::string& name, const std::optional<Value>& value,
+                 const std::string& unit, int decimals) {
+  if (value) parts.push_back(name + " " + fixed(static_cast<double>(*value), decimals) + unit);
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string line;
+  for (const std::string& part : parts) line += (line.empty() ? "" : ", ") + part;
+  return line;
+}
+
+// The diagnostics in two short lines, what the system published of them,
+// and each warning on a line of its own.
+void writeDiagnostics(std::ostream& out, const Session& session, const Painter& paint) {
+  const Diagnostics& d = *session.diagnostics;
+  std::vector<std::string> machine;
+  if (d.hypervisor) {
+    machine.push_back(*d.hypervisor ? "virtual machine" + (d.hypervisorVendor ? " (" + *d.hypervisorVendor + ")" : "")
+                                    : "no hypervisor");
+  }
+  writeFigure(machine, "clock", d.effectiveMhz, " MHz", 0);
+  if (d.governor) machine.push_back("governor " + *d.governor);
+  if (d.scalingDriver) machine.push_back("driver " + *d.scalingDriver);
+  if (d.powerPlan) machine.push_back("power plan " + *d.powerPlan);
+  if (d.boost) machine.push_back(*d.boost ? "boost on" : "boost off");
+  if (d.onBattery) machine.push_back(*d.onBattery ? "on battery" : "on mains");
+  std::vector<std::string> during;
+  writeFigure(during, "other processes", d.otherProcessesPercent, " % of a processor", 1);
+  writeFigure(during, "stolen", d.stolenPercent, " %", 1);
+  if (d.throttleEvents) during.push_back(std::to_string(*d.throttleEvents) + " throttle events");
+  out << "Diagnostics: " << (machine.empty() ? "none published" : joined(machine)) << '\n';
+  if (!during.empty()) out << "During the runs: " << joined(during) << '\n';
+  for (const DiagnosticWarning& warning : session.warnings) {
+    paint(kWarning, "Warning: " + warning.text);
+    out << '\n';
+  }
+}
+
 }  // namespace
 
 std::string renderText(const Session& session, const Terminal& terminal) {
   std::ostringstream out;
   const Painter paint(out, terminal);
-  if (session.runs.size() > 1) writeRunsTable(out, session);
+  const bool sustained = session.overTime.has_value();
+  if (session.runs.size() > 1 && !sustained) writeRunsTable(out, session);
   if (session.threadCount > 0) {
     writeThreadsResult(out, session, paint);
   } else {
@@ -214,6 +322,9 @@ std::string renderText(const Session& session, const Terminal& terminal) {
   out << "Primes counted: " << session.runs[0].single.primes << (session.threadCount > 0 ? " by every thread" : "")
       << (session.runs.size() > 1 ? " in every run" : "") << '\n';
   if (session.runs.size() > 1) writeSummary(out, session, paint);
+  if (session.options.plan == RunPlan::Adaptive) out << stopLine(session) << '\n';
+  if (sustained) writeSustained(out, session, terminal);
+  if (session.diagnostics) writeDiagnostics(out, session, paint);
   out << '\n';
   writeRanking(out, session, terminal, paint);
   return out.str();

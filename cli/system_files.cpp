@@ -1,6 +1,7 @@
 #include "cli/system_files.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <fstream>
 #include <string_view>
@@ -32,11 +33,17 @@ std::optional<Number> wholeNumber(std::string_view digits) {
 std::optional<std::string> readSystemFile(const std::filesystem::path& file) {
   std::ifstream stream(file, std::ios::binary);
   if (!stream) return std::nullopt;
-  // /proc files report a size of 0, so the length is found by reading.
-  std::string text(kSystemFileLimit, '\0');
-  stream.read(text.data(), static_cast<std::streamsize>(text.size()));
+  // /proc files report a size of 0, so the length is found by reading; in
+  // small pieces, as most of these files hold a word.
+  std::string text;
+  std::array<char, 4096> piece;
+  while (text.size() < kSystemFileLimit) {
+    const std::size_t wanted = std::min(piece.size(), kSystemFileLimit - text.size());
+    stream.read(piece.data(), static_cast<std::streamsize>(wanted));
+    text.append(piece.data(), static_cast<std::size_t>(stream.gcount()));
+    if (!stream) break;
+  }
   if (stream.bad()) return std::nullopt;
-  text.resize(static_cast<std::size_t>(stream.gcount()));
   return text;
 }
 

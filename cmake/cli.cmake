@@ -62,11 +62,20 @@ if(VORLANDINE_TESTS)
   # VORLANDINE_CLI; in a cross build through the toolchain's emulator (Wine
   # for the Windows build, qemu-user for the ARM64 one).
   set(CLI_LAUNCHER "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  # A cross build leaves a result of its own for the native build's tests
+  # to import: a real result from another build, another extended format.
+  set(VORLANDINE_FOREIGN_RESULTS
+      "${PROJECT_SOURCE_DIR}/build/arm64/cli-e2e-result.json ${PROJECT_SOURCE_DIR}/build/windows/cli-e2e-result.json"
+      CACHE STRING "Result files of other builds (space-separated) that the native CLI tests import when they exist")
+  set(CLI_TEST_RESULTS "VORLANDINE_FOREIGN_RESULTS=${VORLANDINE_FOREIGN_RESULTS}")
+  if(CMAKE_CROSSCOMPILING)
+    set(CLI_TEST_RESULTS "VORLANDINE_RESULT_OUT=${CMAKE_BINARY_DIR}/cli-e2e-result.json")
+  endif()
   file(GLOB CLI_E2E_TESTS CONFIGURE_DEPENDS tests/cli/test_*.sh)
   foreach(script ${CLI_E2E_TESTS})
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME cli.${name} COMMAND bash ${script})
     set_tests_properties(cli.${name} PROPERTIES LABELS cli RUN_SERIAL TRUE TIMEOUT 300 SKIP_RETURN_CODE 77
-      ENVIRONMENT "VORLANDINE_CLI=$<TARGET_FILE:vorlandine-cli>;VORLANDINE_CLI_LAUNCHER=${CLI_LAUNCHER}")
+      ENVIRONMENT "VORLANDINE_CLI=$<TARGET_FILE:vorlandine-cli>;VORLANDINE_CLI_LAUNCHER=${CLI_LAUNCHER};${CLI_TEST_RESULTS}")
   endforeach()
 endif()

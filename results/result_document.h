@@ -19,7 +19,10 @@
 using ResultJson = nlohmann::ordered_json;
 
 // The version of the document's shape; result.schema.json holds the same.
-inline constexpr int kResultSchemaVersion = 2;
+// 2: the confidence interval, outliers, adaptive and sustained runs, the
+// work check, the diagnostics and the usable processors; 3: the result's
+// identity (result_id, created_at, tag, note) and the program's build.
+inline constexpr int kResultSchemaVersion = 3;
 
 // The largest result file read: a document of 1,000 runs of 1,024 threads
 // is well below it.

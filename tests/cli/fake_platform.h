@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "cli/platform.h"
+#include "cli/run_cli.h"
+#include "tests/cli/command_line.h"
 #include "tests/cli/stand_in_kernel.h"
 #include "tests/temporary_folder.h"
 
@@ -179,5 +181,25 @@ inline Kernel onClock(Platform& platform, Kernel standIn) {
     return standIn(clock, P);
   });
 }
+
+// What runCli did: its exit code and what it wrote.
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+// The whole program with `kernel` on `platform`, given the words of
+// `commandLine`.
+inline Outcome run(const std::string& commandLine, const Kernel& kernel, Platform& platform) {
+  const CommandLine arguments(commandLine);
+  ::Platform record = platform.record();
+  const int code = runCli(arguments.argc(), arguments.argv(), kernel, record);
+  return {code, platform.out.str(), platform.err.str()};
+}
+
+// The seconds that score exactly `index`: floor(500 / T2) with T2 half an
+// index away from either neighbour.
+inline double secondsFor(int index) { return 500.0 / (index + 0.5); }
 
 }  // namespace fake

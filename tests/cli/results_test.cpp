@@ -58,7 +58,8 @@ std::vector<std::filesystem::path> files(const std::filesystem::path& folder) {
 TEST(Results, EveryDocumentWrittenPassesTheSchemaAndItsChecks) {
   for (const char* commandLine :
        {"--json", "--runs 3 --json", "--runs 7 --json --tag before", "--threads 2 --runs 3 --json",
-        "--threads all --runs 2 --json --note x", "--json --note \xff\x1b[31m\"}"}) {
+        "--threads all --runs 2 --json --note x", "--json --note \xff\x1b[31m\"}", "--runs auto --json",
+        "--duration 12s --warmup 2 --json", "--duration 12s --threads 2 --json"}) {
     fake::Platform platform;
     const Ran ran = run(commandLine, platform, {4.9, 5.0, 5.1, 7.7});
     ASSERT_EQ(ran.code, 0) << commandLine << ": " << ran.err;

@@ -17,19 +17,9 @@ namespace {
 
 using nlohmann::json;
 
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-// The whole program on `platform`, its stdout and stderr caught.
-Outcome run(const std::string& text, const Kernel& kernel, fake::Platform& platform) {
-  const CommandLine commandLine(text);
-  ::Platform record = platform.record();
-  const int code = runCli(commandLine.argc(), commandLine.argv(), kernel, record);
-  return {code, platform.out.str(), platform.err.str()};
-}
+using fake::Outcome;
+using fake::run;
+using fake::secondsFor;
 
 // The whole program with a stand-in kernel on a fake platform of two
 // processors, a terminal and an environment of the test's choosing.
@@ -180,9 +170,11 @@ TEST(RunCli, CsvHasAHeaderAndALinePerRun) {
   ASSERT_EQ(outcome.code, 0) << outcome.err;
   std::vector<std::string> text = lines(outcome.out);
   ASSERT_EQ(text.size(), 5u) << outcome.out;
-  EXPECT_EQ(text[0], "run,seconds,index,theoretical_index,primes,modified_z_score,outlier");
+  EXPECT_EQ(text[0], "run,seconds,index,theoretical_index,primes,modified_z_score,outlier,start_seconds");
   EXPECT_EQ(text[2].rfind("2,5,100,", 0), 0u) << text[2];
-  EXPECT_EQ(text[4], "# index=100 median=100 median_ci95=none outliers=0 runs=3");
+  // The runs follow each other on the fake clock: 4.9 s, then 5 s.
+  EXPECT_EQ(text[3].substr(text[3].rfind(',')), ",9.9000000000000004") << text[3];
+  EXPECT_EQ(text[4], "# index=100 median=100 median_ci95=none outliers=0 runs=3 stopped_by=all_runs");
 
   outcome = run("--threads 3 --csv", stand_in::steady(5.0));
   ASSERT_EQ(outcome.code, 0) << outcome.err;
@@ -190,13 +182,9 @@ TEST(RunCli, CsvHasAHeaderAndALinePerRun) {
   ASSERT_EQ(text.size(), 2u) << outcome.out;
   EXPECT_EQ(text[0],
             "run,seconds,index,theoretical_index,primes,single_thread_seconds,single_thread_index,efficiency,threads,"
-            "pinned,modified_z_score,outlier");
+            "pinned,modified_z_score,outlier,start_seconds");
   EXPECT_NE(text[1].find(",1000000,5,100,"), std::string::npos) << text[1];
 }
-
-// The seconds that score exactly `index`: floor(500 / T2) with T2 half an
-// index away from either neighbour.
-double secondsFor(int index) { return 500.0 / (index + 0.5); }
 
 // Seven runs, one far off. With seven runs the interval's rank is 1: the
 // lowest and the highest index bound the median, the outlier included; the
@@ -220,8 +208,8 @@ TEST(RunCli, EveryReportGivesTheMedianIntervalAndTheOutliers) {
   EXPECT_NEAR(report.at("runs").at(6).at("modified_z_score").get<double>(), 0.6745 * -50, 1e-9);
 
   const std::vector<std::string> csv = lines(run("--runs 7 --csv", sevenRuns()).out);
-  EXPECT_EQ(csv.back(), "# index=100 median=100 median_ci95=50..102 outliers=1 runs=7");
-  EXPECT_EQ(csv[7].substr(csv[7].rfind(',')), ",true") << csv[7];
+  EXPECT_EQ(csv.back(), "# index=100 median=100 median_ci95=50..102 outliers=1 runs=7 stopped_by=all_runs");
+  EXPECT_NE(csv[7].find(",true,"), std::string::npos) << csv[7];
 
   // Five runs are too few for 95 %: the reports say so rather than
   // give a narrower interval.

@@ -2,14 +2,19 @@
 # vorlandine-cli as a user starts it, with the real kernel: the version, a
 # bad command line, two runs of two threads as JSON, the plain text when
 # stdout is a file, one processor under taskset, a report that cannot be
-# written, and Ctrl+C in the middle of the runs. Under an emulator
-# (VORLANDINE_CLI_LAUNCHER set: Wine for the Windows build, qemu-user for the
-# ARM64 one) the program's start, its exit codes and one run as JSON.
+# written, and Ctrl+C in the middle of the runs, at once and in a sustained
+# run. Under an emulator (VORLANDINE_CLI_LAUNCHER set: Wine for the Windows
+# build, qemu-user for the ARM64 one) the program's start, its exit codes
+# and one run as JSON.
 set -euo pipefail
 cli=${VORLANDINE_CLI:?the program to test}
 launcher=${VORLANDINE_CLI_LAUNCHER:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Results are saved into the test's own folder, never the user's (under
+# Wine, in the prefix's terms).
+export VORLANDINE_RESULTS_DIR=$work/results
+if [ "$(basename "${launcher:-none}")" = wine ]; then VORLANDINE_RESULTS_DIR=$(winepath -w "$work/results"); fi
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -41,8 +46,8 @@ check_json() {  # RUNS THREADS
 import json, sys
 report = json.load(open(sys.argv[1]))
 runs, threads = int(sys.argv[2]), int(sys.argv[3])
-assert report["schema_version"] == 1, report["schema_version"]
-assert report["program"] == {"name": "vorlandine-cli", "version": "1.0.0"}, report["program"]
+assert report["schema_version"] == 3, report["schema_version"]
+assert report["program"]["name"] == "vorlandine-cli" and report["program"]["version"] == "1.0.0", report["program"]
 assert report["machine"]["online_processors"] >= 1
 assert len(report["runs"]) == runs, report["runs"]
 for run in report["runs"]:
@@ -119,4 +124,31 @@ code=0
 wait "$pid" || code=$?
 [ "$code" = 130 ] || fail "Ctrl+C: exit $code"
 [ ! -s "$work/out" ] || fail "Ctrl+C left on stdout: $(cat "$work/out")"
-echo "vorlandine-cli: version, usage error, threads as JSON, plain text, taskset, a full disk, Ctrl+C"
+# Ctrl+C in a sustained run: the run in flight ends, and what was measured
+# is reported as interrupted, with 130. The signal is sent after 1.5 s of
+# CPU time, about one run; the trap ends the program should it not end.
+"$cli" --duration 10m --json >"$work/out" 2>"$work/err" </dev/null &
+pid=$!
+trap 'kill -KILL "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 600); do
+  [ "$(awk '{print $14}' "/proc/$pid/stat" 2>/dev/null || echo 0)" -gt 150 ] && break
+  sleep 0.05
+done
+kill -INT "$pid"
+for _ in $(seq 1200); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+! kill -0 "$pid" 2>/dev/null || fail "Ctrl+C in --duration: still running a minute later"
+code=0
+wait "$pid" || code=$?
+[ "$code" = 130 ] || fail "Ctrl+C in --duration: exit $code: $(cat "$work/err")"
+python3 - "$work/out" <<'PYTHON' || fail "Ctrl+C in --duration: $(cat "$work/out")"
+import json, sys
+report = json.load(open(sys.argv[1]))
+assert report["sustained"]["interrupted"] is True, report["sustained"]
+assert report["summary"]["stopped_by"] == "interrupted", report["summary"]
+assert len(report["runs"]) >= 1 and all(run["primes"] == 1000000 for run in report["runs"]), report["runs"]
+PYTHON
+
+echo "vorlandine-cli: version, usage error, threads as JSON, plain text, taskset, a full disk, Ctrl+C, Ctrl+C in --duration"
