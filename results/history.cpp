@@ -36,12 +36,14 @@ StatusOr<ResultJson> readResultFile(const std::filesystem::path& file) {
   if (!std::filesystem::is_regular_file(file, error)) return Status::failure("not a file");
   const auto size = std::filesystem::file_size(file, error);
   if (error) return Status::failure("cannot read: " + error.message());
-  if (size > kLargestResultBytes) return Status::failure("more than 1 MiB");
+  if (size > kLargestResultBytes) return Status::failure(kTooLarge);
   std::ifstream in(file, std::ios::binary);
-  // One byte past the limit is enough to tell a file that grew meanwhile.
-  std::string bytes(kLargestResultBytes + 1, '\0');
+  // One byte past its size tells a file that grew meanwhile; parsing what
+  // was read then fails rather than takes half a result.
+  std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (in.bad()) return Status::failure("cannot read");
+  if (static_cast<std::size_t>(in.gcount()) > size) return Status::failure("changed while it was read");
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   StatusOr<ResultJson> parsed = parseResultBytes(bytes);
   if (!parsed.ok()) return parsed;
@@ -107,5 +109,7 @@ StatusOr<SavedResult> findResult(const History& history, std::string_view refere
 
 Status saveResult(const std::filesystem::path& folder, const ResultJson& document, std::string_view bytes,
                   const WriteCall& write) {
+  // A file that no reader would accept is not written.
+  if (bytes.size() > kLargestResultBytes) return Status::failure(std::string("the result is ") + kTooLarge);
   return writeFileAtomically(folder, resultFileName(document), bytes, write);
 }

@@ -55,6 +55,7 @@ StatusOr<SavedResult> findResult(const History& history, std::string_view refere
 
 // Saves a new result as folder/resultFileName(document): `bytes` (the
 // document's text) written with writeFileAtomically. A result whose id is
-// already there is a failure, and the file there is kept.
+// already there is a failure, and the file there is kept; so are bytes
+// over kLargestResultBytes, which no reader would take.
 Status saveResult(const std::filesystem::path& folder, const ResultJson& document, std::string_view bytes,
                   const WriteCall& write);

@@ -99,7 +99,7 @@ std::string resultText(const ResultJson& document) {
 }
 
 StatusOr<ResultJson> parseResultBytes(std::string_view bytes) {
-  if (bytes.size() > kLargestResultBytes) return Status::failure("more than 1 MiB");
+  if (bytes.size() > kLargestResultBytes) return Status::failure(kTooLarge);
   ResultJson document = ResultJson::parse(bytes, nullptr, false);
   if (document.is_discarded()) return Status::failure("not JSON, or cut short");
   if (!document.is_object()) return Status::failure("not a JSON object");

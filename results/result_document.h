@@ -24,9 +24,11 @@ using ResultJson = nlohmann::ordered_json;
 // identity (result_id, created_at, tag, note) and the program's build.
 inline constexpr int kResultSchemaVersion = 3;
 
-// The largest result file read: a document of 1,000 runs of 1,024 threads
-// is well below it.
-inline constexpr std::size_t kLargestResultBytes = 1 << 20;
+// The largest result file written or read. A result of 1,000 runs of 1,024
+// threads is about 40 MiB; a sustained run (--duration) of a day of short
+// single-thread runs about 20 MiB.
+inline constexpr std::size_t kLargestResultBytes = std::size_t{64} << 20;
+inline constexpr const char* kTooLarge = "more than 64 MiB";
 
 // How many hexadecimal digits of the id name a result on the screen.
 inline constexpr std::size_t kShortIdDigits = 8;
@@ -86,6 +88,6 @@ ResultJson makeResult(const ResultJson& report, const ResultIdentity& identity);
 // any byte that is not UTF-8 replaced by U+FFFD, with a final line feed.
 std::string resultText(const ResultJson& document);
 
-// The JSON object in `bytes`: a failure ("not JSON: ...", "more than 1 MiB",
+// The JSON object in `bytes`: a failure ("not JSON: ...", "more than 64 MiB",
 // "not a JSON object") for anything else. Never throws.
 StatusOr<ResultJson> parseResultBytes(std::string_view bytes);

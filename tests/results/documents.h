@@ -27,6 +27,7 @@ inline ResultJson result(const std::vector<double>& seconds, const std::string& 
     const Indexes scored = scoreIndexes(seconds[run], "2");
     indexes.push_back(scored.singleThread);
     runs.push_back({{"run", run + 1},
+                    {"start_seconds", 5.0 * static_cast<double>(run)},
                     {"seconds", seconds[run]},
                     {"index", scored.singleThread},
                     {"primes", 1'000'000},
@@ -48,7 +49,7 @@ inline ResultJson result(const std::vector<double>& seconds, const std::string& 
         {"operating_system", "Example OS"},
         {"compiler", "GCC 12.2.0"},
         {"number_of_processors", "2"}}},
-      {"settings", {{"runs", n}, {"threads", nullptr}}},
+      {"settings", {{"runs", n}, {"duration_seconds", nullptr}, {"warmup", 0}, {"threads", nullptr}}},
       {"runs", runs},
       {"summary",
        {{"index", static_cast<std::int32_t>(median)},
@@ -59,7 +60,11 @@ inline ResultJson result(const std::vector<double>& seconds, const std::string& 
         {"maximum", indexes.back()},
         {"standard_deviation", 0.0},
         {"coefficient_of_variation_percent", 0.0},
-        {"verdict", n == 1 ? "single run" : "stable"}}},
+        {"verdict", n == 1 ? "single run" : "stable"},
+        {"stopped_by", "all_runs"}}},
+      {"work_check", {{"runs_made", n}, {"wrong_runs", 0}, {"faults", ResultJson::array()}}},
+      {"diagnostics", nullptr},
+      {"warnings", ResultJson::array()},
       {"ranking", {{"index", static_cast<std::int32_t>(median)}, {"rank", 1}, {"rows", rows}}},
   };
   return makeResult(report, {fullId.substr(0, 32), createdAt, thisBuild("GCC 12.2.0"), std::nullopt, std::nullopt});

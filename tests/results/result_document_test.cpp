@@ -73,7 +73,7 @@ TEST(ResultDocument, AnyNoteIsWrittenAsValidJson) {
   }
 }
 
-TEST(ResultDocument, OnlyAJsonObjectOfAtMostOneMebibyteIsRead) {
+TEST(ResultDocument, OnlyAJsonObjectOfAtMost64MebibytesIsRead) {
   const struct {
     std::string bytes;
     const char* message;
@@ -82,7 +82,7 @@ TEST(ResultDocument, OnlyAJsonObjectOfAtMostOneMebibyteIsRead) {
       {"{\"result_id\": \"ab", "not JSON, or cut short"},
       {"[1, 2]", "not a JSON object"},
       {"\"text\"", "not a JSON object"},
-      {std::string(kLargestResultBytes + 1, ' '), "more than 1 MiB"},
+      {std::string(kLargestResultBytes + 1, ' '), "more than 64 MiB"},
       {std::string(100000, '[') , "not JSON, or cut short"},
   };
   for (const auto& c : cases) {
