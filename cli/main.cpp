@@ -3,6 +3,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "app/environment.h"
 #include "app/prime_kernel.h"

@@ -207,7 +207,7 @@ std::string stopLine(const Session& session) {
   const std::string after = "Stopped after " + std::to_string(session.runs.size()) + " runs";
   switch (session.stop) {
     case StopReason::Precise: return after + ": the 95 % CI is within 1 % of the median";
-    case StopReason::SlowMachine: return after + ": a run took over 20 s, so a slow machine makes 3";
+    case StopReason::SlowMachine: return after + ": a run took over 20 s, too slow a machine for more";
     case StopReason::TimeLimit: return after + ": 120 s of runs, the CI still wider than 1 %";
     case StopReason::RunLimit: return after + ", the most auto makes: the CI still wider than 1 %";
     case StopReason::AllRuns:
@@ -241,6 +241,10 @@ std::string sparkline(const std::vector<RunRecord>& runs, std::size_t columns, b
   return line;
 }
 
+// Below this ratio of the last minute's median to the first's, the report
+// points the slowdown out: 2 %, as the verdict's variation.
+constexpr double kSlowerAtTheEnd = 0.98;
+
 void writeSustained(std::ostream& out, const Session& session, const Terminal& terminal) {
   const IndexOverTime& overTime = *session.overTime;
   const std::string runs = std::to_string(session.runsMade) + " runs";
@@ -252,8 +256,11 @@ void writeSustained(std::ostream& out, const Session& session, const Terminal& t
     out << "Sustained: " << runs << " back to back in " << elapsed << " (" << asked << " asked)\n";
   }
   out << "Index over time: first minute " << fixed(overTime.firstMinuteMedian, 1) << ", last minute "
-      << fixed(overTime.lastMinuteMedian, 1) << ", ratio " << fixed(overTime.throttlingRatio, 3)
-      << (overTime.throttlingRatio < 0.98 ? " (slowed down: throttled?)" : "") << '\n';
+      << fixed(overTime.lastMinuteMedian, 1) << ", ratio " << fixed(overTime.throttlingRatio, 3) << '\n';
+  if (overTime.throttlingRatio > 0 && overTime.throttlingRatio < kSlowerAtTheEnd) {
+    out << "The last minute was " << fixed(100 * (1 - overTime.throttlingRatio), 1)
+        << " % slower than the first: throttling, or other load\n";
+  }
   if (terminal.stdoutIsTerminal) {
     const std::string lowest = formatInt(session.summary.minimum);
     const std::string highest = formatInt(session.summary.maximum);
@@ -320,7 +327,8 @@ std::string renderText(const Session& session, const Terminal& terminal) {
     writeSingleThreadResult(out, session, paint);
   }
   out << "Primes counted: " << session.runs[0].single.primes << (session.threadCount > 0 ? " by every thread" : "")
-      << (session.runs.size() > 1 ? " in every run" : "") << '\n';
+      << (session.runs.size() > 1 ? (session.faults.empty() ? " in every run" : " in every run scored") : "")
+      << '\n';
   if (session.runs.size() > 1) writeSummary(out, session, paint);
   if (session.options.plan == RunPlan::Adaptive) out << stopLine(session) << '\n';
   if (sustained) writeSustained(out, session, terminal);

@@ -69,7 +69,6 @@ class Runs {
     }
     const bool sustained = options.plan == RunPlan::Sustained;
     platform_.interrupt.deferred = sustained;
-    origin_ = wall_.clockSeconds();
     for (int run = 1;; ++run) {
       const RunRecord record = measure(runName(run));
       ++session_.runsMade;
@@ -106,7 +105,9 @@ class Runs {
   RunRecord measure(const std::string& name) {
     const std::string threadsStep = std::to_string(session_.threadCount) + " threads";
     progress_.announce(name, session_.threadCount > 0 ? "single thread" : "");
-    const double start = sinceStart();
+    const double now = wall_.clockSeconds();
+    if (session_.runsMade == 0) origin_ = now;
+    const double start = now - origin_;
     RunRecord record = measureRun(kernel_, platform_.counter, session_.threadCount, platform_.topology,
                                   session_.processorCountText, [&] { progress_.announce(name, threadsStep); });
     record.startSeconds = start;
@@ -173,7 +174,7 @@ class Runs {
   Session& session_;
   SecondsClock wall_;
   Progress progress_;
-  double origin_ = 0;  // the wall clock at the first run's start
+  double origin_ = 0;  // the wall clock at the first run's start, once it has started
 };
 
 }  // namespace

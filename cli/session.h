@@ -72,7 +72,8 @@ inline constexpr std::size_t kSlowMachineRuns = 3;
 // After each run of --runs auto, given the indexes so far, the seconds of
 // timed work they took and the longest run's: why to stop now, or empty to
 // go on. A machine with a run over kSlowRunSeconds stops at
-// kSlowMachineRuns; any other after kAdaptiveFewestRuns at the first of
+// kSlowMachineRuns, or at once when it has made more; any other after
+// kAdaptiveFewestRuns at the first of
 // Precise (both ends of medianInterval95 within kAdaptivePrecision of the
 // median, which takes kFewestRunsForInterval runs), TimeLimit and RunLimit,
 // checked in that order.

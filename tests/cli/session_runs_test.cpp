@@ -84,6 +84,7 @@ TEST(AdaptiveStop, EachOfItsStops) {
       {"a slow machine: two runs", {20, 20}, 50, 25, std::nullopt},
       {"a slow machine: three runs", {20, 20, 20}, 75, 25, StopReason::SlowMachine},
       {"a run of exactly 20 s is not slow", {25, 25, 25}, 60, 20, std::nullopt},
+      {"a slow run after five", {346, 346, 346, 346, 346, 20}, 32.5, 25, StopReason::SlowMachine},
   };
   for (const auto& c : cases) EXPECT_EQ(adaptiveStop(c.indexes, c.timedSeconds, c.longestRunSeconds), c.stop) << c.what;
 }
@@ -106,7 +107,7 @@ TEST(SessionRuns, RunsAutoStopsByItselfAndSaysWhy) {
       {"noisy and slow", [](fake::Call c) { return right(secondsFor(c.run % 2 ? 90 : 110)); }, 24, "time_limit",
        "Stopped after 24 runs: 120 s of runs, the CI still wider than 1 %\n"},
       {"slow", [](fake::Call) { return right(secondsFor(19)); }, 3, "slow_machine",
-       "Stopped after 3 runs: a run took over 20 s, so a slow machine makes 3\n"},
+       "Stopped after 3 runs: a run took over 20 s, too slow a machine for more\n"},
   };
   for (const auto& c : cases) {
     fake::Platform platform;
@@ -216,7 +217,8 @@ TEST(SessionRuns, ASustainedRunReportsTheIndexOverTime) {
     return right(again.clock.counterValue() >= 120'000'000'000 ? secondsFor(80) : secondsFor(100));
   }).out;
   EXPECT_NE(text.find("Sustained: 34 runs back to back in 03:00 (03:00 asked)\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("Index over time: first minute 100.0, last minute 80.0, ratio 0.800 (slowed down: throttled?)\n"),
+  EXPECT_NE(text.find("Index over time: first minute 100.0, last minute 80.0, ratio 0.800\n"
+                      "The last minute was 20.0 % slower than the first: throttling, or other load\n"),
             std::string::npos)
       << text;
   // 34 runs in the 32 cells that 40 columns leave beside "80" and "100":
@@ -253,6 +255,15 @@ TEST(SessionRuns, AThreadThatMiscountsIsNamedAndTheOthersGoOn) {
   EXPECT_EQ(check.at("faults")[0].at("wrong_runs"), 2);
   EXPECT_NEAR(check.at("faults")[0].at("first_at_seconds").get<double>(), 3 * 2 * secondsFor(100), 1e-6);
   EXPECT_EQ(std::count(platform.log.begin(), platform.log.end(), "thread"), 14) << "both threads ran every run";
+
+  fake::Platform again;
+  again.processors = {3, 5, 6};
+  const std::string text = run("--duration 1m --threads 2", again, answer).out;
+  EXPECT_NE(text.find("Primes counted: 1000000 by every thread in every run scored\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Work check: thread 2 on processor 5: counted 999999 primes instead of 1000000 at 00:29, "
+                      "2 of 7 runs wrong\n"),
+            std::string::npos)
+      << text;
 }
 
 // Ctrl+C in a sustained run: the run in flight ends, what was measured is

@@ -3,6 +3,7 @@
 // Finished sessions built by hand, for the reports' tests: the figures a
 // test needs without running anything.
 
+#include <string>
 #include <vector>
 
 #include "cli/session.h"
@@ -34,8 +35,8 @@ inline RunRecord run(int threadCount = 0, bool pinned = false) {
 inline Session of(std::vector<RunRecord> runs, int threadCount = 0) {
   Session session;
   session.machine = {"Example CPU", "Example OS", "GCC 12.2.0", 2};
-  // Moved in rather than assigned from the literal: GCC 12 warns falsely
-  // on that assignment when inlined here (-Wrestrict, its bug 105329).
+  // Moved in whole: GCC 12 warns wrongly (-Wrestrict) when a literal is
+  // assigned to the string here.
   session.processorCountText = std::string("2");
   session.usableProcessors = 2;
   session.threadCount = threadCount;
