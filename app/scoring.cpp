@@ -34,6 +34,11 @@ Indexes scoreIndexes(double T2, const std::string& processorCountText) {
   return indexes;
 }
 
+std::int32_t multithreadIndex(int threadCount, double T) {
+  const ExtendedPrecisionScope precision;
+  return extended::indexFromThreadSeconds(threadCount, T);
+}
+
 std::int32_t theoreticalIndex(std::int32_t singleThreadIndex, double processors) {
   const ExtendedPrecisionScope precision;
   return extended::roundedProduct(processors, singleThreadIndex);

@@ -37,6 +37,12 @@ struct Indexes {
 // 32-bit integer.
 Indexes scoreIndexes(double T2, const std::string& processorCountText);
 
+// floor(500 x threadCount / T), the index of threadCount kernels that ran
+// at once for T seconds, in 80-bit extended arithmetic whatever precision
+// the calling thread rounds to; -2147483648 when that does not fit a signed
+// 32-bit integer (T = 0 included).
+std::int32_t multithreadIndex(int threadCount, double T);
+
 // processors x singleThreadIndex rounded to nearest, ties to even, in 80-bit
 // extended arithmetic; -2147483648 when that does not fit a signed 32-bit
 // integer. The theoretical index of scoreIndexes, with the processor count

@@ -10,6 +10,7 @@
 #include "app/environment.h"
 #include "app/prime_kernel.h"
 #include "cli/run_cli.h"
+#include "cli/system_random.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, onInterrupt);
   SystemCounter counter;
   const std::unique_ptr<DiagnosticsProbe> diagnostics = systemDiagnosticsProbe();
-  Platform platform{counter,      environmentValue, describeMachine, systemTopology(), *diagnostics,
-                    detectTerminal(), std::cout,      std::cerr,       interrupt};
+  Platform platform{counter,           environmentValue,  describeMachine, systemTopology(), *diagnostics,
+                    systemUtcSeconds,  systemRandomBits,  systemWrite(),   detectTerminal(), std::cout,
+                    std::cerr,         interrupt};
   return runCli(argc, argv, runPrimeKernel, platform);
 }

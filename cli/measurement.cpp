@@ -197,9 +197,4 @@ Measurement measureThreads(const Kernel& kernel, Counter& counter, int threadCou
   return measurement;
 }
 
-std::int32_t multithreadIndex(int threadCount, double T) {
-  const ExtendedPrecisionScope precision;
-  return extended::indexFromThreadSeconds(threadCount, T);
-}
-
 int onlineProcessors() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }

@@ -11,6 +11,7 @@
 
 #include "app/counter.h"
 #include "app/prime_kernel.h"
+#include "app/scoring.h"
 #include "cli/pinning.h"
 
 // The timed work, injectable so tests can pass a stand-in kernel. It must
@@ -85,11 +86,6 @@ Measurement measureThreads(const Kernel& kernel, Counter& counter, int threadCou
 
 // "thread 2", or "thread 2 on processor 3" when it was bound to one.
 std::string threadName(int thread, int processor);
-
-// floor(500 x threadCount / T) in 80-bit extended arithmetic, whatever
-// precision the calling thread rounds to; -2147483648 when that does not fit
-// a signed 32-bit integer (T = 0 included).
-std::int32_t multithreadIndex(int threadCount, double T);
 
 // The processors online, at least 1, whether or not this process may run
 // on them all (Topology says where it may).

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/version.h"
+#include "results/result_document.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr Bounds kDurationSeconds{1, 24 * 3600};
 
 constexpr std::string_view kExamples =
     "Examples:\n"
-    "  vorlandine-cli                      one run: the index and the ranking\n"
+    "  vorlandine-cli                      one run: the index and the ranking, saved\n"
     "  vorlandine-cli --runs 5             five runs, their spread and a verdict\n"
     "  vorlandine-cli --runs auto          runs until the median is known to within 1 %\n"
     "  vorlandine-cli --duration 10m --threads all\n"
@@ -31,8 +32,12 @@ constexpr std::string_view kExamples =
     "  vorlandine-cli --threads all        one kernel per usable processor at once\n"
     "  vorlandine-cli --runs 5 --json      the result as one JSON object\n"
     "  vorlandine-cli --threads 2 --csv    one CSV line per run\n"
+    "  vorlandine-cli --runs 6 --tag new   six runs, saved with the tag new\n"
+    "  vorlandine-cli history              the saved results, newest first\n"
+    "  vorlandine-cli compare A new        is the latest result tagged new faster than A?\n"
     "\n"
     "Exit codes: 0 done, 1 report not written, 2 bad command line, 3 a run counted wrong,\n"
+    "4 results folder not written or read, 5 a result named is unknown or invalid,\n"
     "130 interrupted (with --duration after the run in flight, reporting what was measured).\n";
 
 // A whole decimal number within the bounds, or an error line naming the
@@ -88,20 +93,45 @@ ParseResult invalid(std::string line) {
 
 std::string versionLine() { return "vorlandine-cli " + std::string(kVorlandineVersion); }
 
+namespace {
+
+// The options every subcommand shares; they are read into `options`.
+struct Outputs {
+  bool json = false;
+  bool csv = false;
+};
+
+void addResultsDir(CLI::App& command, std::string& resultsDir) {
+  command.add_option("--results-dir", resultsDir, "The folder of saved results (default: the user's data folder)")
+      ->type_name("DIR");
+}
+
+void addFormats(CLI::App& command, Outputs& outputs, bool csv) {
+  CLI::Option* jsonFlag = command.add_flag("--json", outputs.json, "Write JSON on stdout");
+  if (csv) jsonFlag->excludes(command.add_flag("--csv", outputs.csv, "Write CSV on stdout"));
+}
+
+}  // namespace
+
 ParseResult parseOptions(int argc, const char* const* argv) {
-  CLI::App app("Times the VORLANdine prime-count kernel in a terminal and ranks the score "
-               "among 19 reference processors.",
+  CLI::App app("Times the VORLANdine prime-count kernel in a terminal, ranks the score among 19 reference "
+               "processors and saves the result.",
                "vorlandine-cli");
-  app.footer(std::string(kExamples));
   app.set_version_flag("--version", versionLine(), "Print the version and exit");
+  app.require_subcommand(0, 1);
 
   std::string runsText = "1";
   std::string threadsText;
   std::string warmupText;
   std::string durationText;
-  bool json = false;
-  bool csv = false;
+  Outputs outputs;
   bool quiet = false;
+  bool noSave = false;
+  std::string tag;
+  std::string note;
+  std::string resultsDir;
+  std::string compareTo;
+  std::vector<std::string> references;
   CLI::Option* runsOption =
       app.add_option("--runs", runsText,
                      "Number of runs, 1 to 1000 (default 1), or 'auto': until the median is known to within 1 % "
@@ -115,14 +145,49 @@ ParseResult parseOptions(int argc, const char* const* argv) {
       ->excludes(runsOption);
   app.add_option("--threads", threadsText, "Run N kernels at once, one per thread (1 to 1024), or 'all'")
       ->type_name("N|all");
-  CLI::Option* jsonFlag = app.add_flag("--json", json, "Write one JSON object on stdout");
-  CLI::Option* csvFlag = app.add_flag("--csv", csv, "Write a CSV header and one line per run on stdout");
+  CLI::Option* jsonFlag = app.add_flag("--json", outputs.json, "Write one JSON object on stdout");
+  CLI::Option* csvFlag = app.add_flag("--csv", outputs.csv, "Write a CSV header and one line per run on stdout");
   jsonFlag->excludes(csvFlag);
   app.add_flag("-q,--quiet", quiet, "No progress on stderr");
+  app.add_flag("--no-save", noSave, "Do not save the result");
+  app.add_option("--tag", tag, "Save the result with this tag (1 to 64 of A-Z a-z 0-9 . _ + -)")->type_name("NAME");
+  app.add_option("--note", note, "Save the result with this note (up to 1000 bytes)")->type_name("TEXT");
+  addResultsDir(app, resultsDir);
+  app.add_option("--compare-to", compareTo, "Compare the new result with a saved one (id, tag or file)")
+      ->type_name("A");
+
+  CLI::App* history = app.add_subcommand("history", "List the saved results, newest first");
+  addFormats(*history, outputs, true);
+  history->add_option("--tag", tag, "Only the results with this tag")->type_name("NAME");
+  addResultsDir(*history, resultsDir);
+
+  CLI::App* show = app.add_subcommand("show", "Print one saved result as after its run");
+  show->add_option("ID", references, "The result's id, or any unique start of it")->required()->expected(1);
+  addFormats(*show, outputs, true);
+  addResultsDir(*show, resultsDir);
+
+  CLI::App* compare = app.add_subcommand("compare", "Compare result B with result A");
+  std::string first;
+  std::string second;
+  compare->add_option("A", first, "An id (or a unique start of it), a tag (its latest result) or a result file")
+      ->required();
+  compare->add_option("B", second, "The same, of the result compared with A")->required();
+  addFormats(*compare, outputs, false);
+  addResultsDir(*compare, resultsDir);
+
+  CLI::App* import = app.add_subcommand("import", "Check result files and copy the valid ones into the history");
+  import->add_option("FILE", references, "Result files, from any machine")->required()->expected(1, -1);
+  addResultsDir(*import, resultsDir);
+  // Set after the subcommands, which would copy it into their own help.
+  app.footer(std::string(kExamples));
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
+    // After a subcommand, --help is that subcommand's.
+    for (CLI::App* command : {history, show, compare, import}) {
+      if (command->parsed()) return {ParseOutcome::Help, {}, command->help()};
+    }
     return {ParseOutcome::Help, {}, app.help()};
   } catch (const CLI::CallForVersion& version) {
     return {ParseOutcome::Help, {}, version.what() + std::string("\n")};
@@ -132,6 +197,22 @@ ParseResult parseOptions(int argc, const char* const* argv) {
 
   ParseResult result;
   Options& options = result.options;
+  const struct {
+    CLI::App* command;
+    Command is;
+  } commands[] = {{history, Command::History}, {show, Command::Show}, {compare, Command::Compare},
+                  {import, Command::Import}};
+  for (const auto& c : commands) {
+    if (c.command->parsed()) options.command = c.is;
+  }
+  if (options.command != Command::Measure) {
+    for (const char* option : {"--runs", "--warmup", "--duration", "--threads", "--json", "--csv", "--quiet",
+                               "--no-save", "--tag", "--note", "--compare-to"}) {
+      if (app.count(option) > 0) {
+        return invalid(std::string("vorlandine-cli: ") + option + " belongs before no subcommand; see --help");
+      }
+    }
+  }
   if (runsText == "auto") {
     options.plan = RunPlan::Adaptive;
     options.warmup = 1;
@@ -154,7 +235,29 @@ ParseResult parseOptions(int argc, const char* const* argv) {
       return invalid("vorlandine-cli: " + *error + " (or all)");
     }
   }
-  options.format = json ? OutputFormat::Json : csv ? OutputFormat::Csv : OutputFormat::Text;
+  options.format = outputs.json ? OutputFormat::Json : outputs.csv ? OutputFormat::Csv : OutputFormat::Text;
   options.quiet = quiet;
+  options.save = !noSave;
+  if (!tag.empty() || app.count("--tag") > 0 || history->count("--tag") > 0) {
+    if (!isValidTag(tag)) {
+      return invalid("vorlandine-cli: --tag: \"" + tag + "\" is not 1 to 64 of A-Z a-z 0-9 . _ + - (from a letter or digit)");
+    }
+    options.tag = tag;
+  }
+  if (app.count("--note") > 0) {
+    if (note.size() > kLongestNote) return invalid("vorlandine-cli: --note: longer than 1000 bytes");
+    options.note = note;
+  }
+  if (app.count("--results-dir") > 0 || !resultsDir.empty()) {
+    if (resultsDir.empty()) return invalid("vorlandine-cli: --results-dir: an empty folder name");
+    options.resultsDir = resultsDir;
+  }
+  if (app.count("--compare-to") > 0) {
+    if (options.format != OutputFormat::Text) {
+      return invalid("vorlandine-cli: --compare-to: the comparison is text; use compare --json after the run");
+    }
+    options.compareTo = compareTo;
+  }
+  options.references = options.command == Command::Compare ? std::vector<std::string>{first, second} : references;
   return result;
 }

@@ -2,7 +2,9 @@
 
 // The command line of vorlandine-cli: what it asks for, read with CLI11.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 // The output format on stdout.
 enum class OutputFormat { Text, Json, Csv };
@@ -14,8 +16,13 @@ enum class RunPlan {
   Sustained, // --duration: back to back until `durationSeconds` have passed
 };
 
+// What the program is to do: measure (no subcommand), or one of the
+// subcommands on the saved results.
+enum class Command { Measure, History, Show, Compare, Import };
+
 // What the command line asks for.
 struct Options {
+  Command command = Command::Measure;
   RunPlan plan = RunPlan::Fixed;
   int runs = 1;                 // 1 to 1000, with RunPlan::Fixed
   int durationSeconds = 0;      // 1 to 86,400 (24 h), with RunPlan::Sustained
@@ -24,6 +31,14 @@ struct Options {
   bool allProcessors = false;   // --threads all: as many threads as online processors
   OutputFormat format = OutputFormat::Text;
   bool quiet = false;           // no progress on stderr
+  bool save = true;             // false with --no-save
+  std::optional<std::string> tag;         // measure: the label (isValidTag); history: the filter
+  std::optional<std::string> note;        // measure: any text of at most kLongestNote bytes
+  std::optional<std::string> resultsDir;  // --results-dir, not empty
+  std::optional<std::string> compareTo;   // measure: --compare-to A
+  // show: one id; compare: A and B (id prefix, tag or file); import: the
+  // files, at least one.
+  std::vector<std::string> references;
 };
 
 // What parseOptions found.
@@ -41,8 +56,10 @@ struct ParseResult {
 
 // Reads the arguments (argv[0] is the program's name). Nothing is printed:
 // the caller writes text where the outcome says. An unknown option, a
-// missing or malformed value, a value out of range, two output formats,
-// an argument that is no option, or --runs with --duration, is Invalid.
+// missing or malformed value, a value out of range, two output formats, an
+// argument that is no option, --runs with --duration, a tag that is not
+// isValidTag, a note longer than kLongestNote, --compare-to with --json or
+// --csv, or a measurement's option given to a subcommand is Invalid.
 ParseResult parseOptions(int argc, const char* const* argv);
 
 // The program's version line, "vorlandine-cli 1.0.0".

@@ -3,9 +3,11 @@
 // Everything the command-line program takes from the system it runs on,
 // passed in as the kernel is: main() builds the real one, tests build one
 // with a clock of known times, an environment of their own, a machine and
-// processors of their choosing and string streams.
+// processors of their choosing, ids and times of their own, a disk that
+// fills up and string streams.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -16,6 +18,8 @@
 #include "cli/machine.h"
 #include "cli/pinning.h"
 #include "cli/terminal.h"
+#include "results/atomic_file.h"
+#include "results/result_document.h"
 
 // Ctrl+C as the process's signal handler and the program share it. Both
 // members are lock-free atomics, so the handler may touch them.
@@ -43,6 +47,13 @@ struct Platform {
   // Read before the first run, between runs and after the last, never while
   // a run is timed.
   DiagnosticsProbe& diagnostics;
+  // Seconds since 1970-01-01 UTC: a result's creation time.
+  std::function<std::int64_t()> utcSeconds;
+  // 128 bits from the system's random source, for a result's id; empty
+  // when the source fails.
+  std::function<std::optional<ResultIdBits>()> randomBits;
+  // How a result file's bytes reach the disk.
+  WriteCall writeFile;
   Terminal terminal;
   std::ostream& out;
   std::ostream& err;

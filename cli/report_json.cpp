@@ -7,12 +7,8 @@
 
 namespace {
 
-// Keys in the order a reader meets them, schema_version first.
-using json = nlohmann::ordered_json;
-
-// 2: the confidence interval, outliers, adaptive and sustained runs, the
-// work check, the diagnostics and the usable processors.
-constexpr int kSchemaVersion = 2;
+// Keys in the order a reader meets them.
+using json = ResultJson;
 
 json threadResults(const Measurement& measurement) {
   json threads = json::array();
@@ -98,13 +94,12 @@ json rankingObject(const Session& session) {
 
 }  // namespace
 
-std::string renderJson(const Session& session) {
+ResultJson resultDocument(const Session& session, const ResultIdentity& identity) {
   json runs = json::array();
   for (std::size_t run = 0; run < session.runs.size(); ++run) {
     runs.push_back(runObject(session.runs[run], run + 1, session.summary.modifiedZScores[run]));
   }
   json report = {
-      {"schema_version", kSchemaVersion},
       {"program", {{"name", "vorlandine-cli"}, {"version", kVorlandineVersion}}},
       {"machine",
        {{"processor_model", session.machine.processorModel},
@@ -129,8 +124,5 @@ std::string renderJson(const Session& session) {
                          {"pinned_runs", pinnedRuns},
                          {"efficiency", scalingEfficiency(session.index, session.theoretical)}};
   }
-  // The machine's texts and the environment's bytes come from outside and
-  // need not be UTF-8; a byte that is not becomes U+FFFD rather than
-  // aborting a report whose runs are already measured.
-  return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  return makeResult(report, identity);
 }

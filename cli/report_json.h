@@ -1,7 +1,9 @@
 #pragma once
 
-// The session as one JSON object, schema version 2:
-//   schema_version, program {name, version},
+// The session as one result document (results/result_document.h), of the
+// schema results/schema/result.schema.json, version 3:
+//   schema_version, result_id, created_at, tag, note,
+//   program {name, version, build {compiler, extended_format, platform}},
 //   machine {processor_model, online_processors, usable_processors,
 //            operating_system, compiler,
 //            number_of_processors (the variable's text, unchanged)},
@@ -27,12 +29,11 @@
 //              throttling_ratio, interrupted} (only with --duration).
 // Seconds are the run's reported time: with threads, from the common start
 // to the end of the last thread; start_seconds is from the first run's
-// start, on the wall clock.
-
-#include <string>
+// start, on the wall clock. Written with resultText, any byte of the
+// machine's texts or the note that is not UTF-8 becomes U+FFFD.
 
 #include "cli/session.h"
+#include "results/result_document.h"
 
-// The object, serialised by nlohmann::json with every byte that is not part
-// of a UTF-8 character replaced by U+FFFD, with a final line feed.
-std::string renderJson(const Session& session);
+// The document of the session with its identity.
+ResultJson resultDocument(const Session& session, const ResultIdentity& identity);

@@ -7,27 +7,42 @@
 #include "cli/report_csv.h"
 #include "cli/report_json.h"
 #include "cli/report_text.h"
+#include "cli/report_comparison.h"
+#include "cli/result_commands.h"
+#include "cli/results_folder.h"
 #include "cli/session.h"
+#include "results/comparison.h"
 
 namespace {
 
-std::string render(const Session& session, const Terminal& terminal) {
+std::string render(const Session& session, const ResultJson& document, const Terminal& terminal) {
   switch (session.options.format) {
-    case OutputFormat::Json: return renderJson(session);
+    case OutputFormat::Json: return resultText(document);
     case OutputFormat::Csv: return renderCsv(session);
     case OutputFormat::Text: return renderText(session, terminal);
   }
   return "";
 }
 
-// Writes the whole of `text` and flushes it; a stream that took less (a full
-// disk, a closed pipe) ends the program with one line on `err`.
+// Without a random source the result still has a document to print, under
+// the id of no bits; it is not saved, as it could collide.
+ResultIdentity identityOf(const Session& session, Platform& platform, bool& haveId) {
+  const std::optional<ResultIdBits> bits = platform.randomBits();
+  haveId = bits.has_value();
+  return {resultIdText(bits.value_or(ResultIdBits{})), utcTimestamp(platform.utcSeconds()),
+          thisBuild(session.machine.compiler), session.options.tag, session.options.note};
+}
+
+}  // namespace
+
 int writeReport(const std::string& text, std::ostream& out, std::ostream& err) {
   out << text << std::flush;
   if (out) return kExitDone;
   err << "vorlandine-cli: could not write the report on standard output\n";
   return kExitWriteFailed;
 }
+
+namespace {
 
 // The runs of a session, made one after the other as its plan says, with
 // the diagnostics read around them and never while one is timed.
@@ -172,6 +187,25 @@ int runCli(int argc, const char* const* argv, const Kernel& kernel, Platform& pl
     return kExitUsage;
   }
 
+  if (parsed.options.command != Command::Measure) return runResultCommand(parsed.options, platform);
+
+  // Where the result goes, and the one it is compared with, are settled
+  // before the runs: a name that finds nothing costs no measurement.
+  const StatusOr<std::filesystem::path> folder = resultsFolder(parsed.options.resultsDir, platform.environment);
+  std::optional<SavedResult> reference;
+  if (parsed.options.compareTo) {
+    if (!folder.ok()) {
+      platform.err << "vorlandine-cli: " << folder.message() << '\n';
+      return kExitResultsFolder;
+    }
+    StatusOr<SavedResult> found = resolveResult(*parsed.options.compareTo, folder.value());
+    if (!found.ok()) {
+      platform.err << "vorlandine-cli: --compare-to: " << found.message() << '\n';
+      return kExitNoSuchResult;
+    }
+    reference = std::move(found).value();
+  }
+
   Session session;
   session.options = parsed.options;
   session.usableProcessors = static_cast<int>(platform.topology.processors.size());
@@ -185,9 +219,27 @@ int runCli(int argc, const char* const* argv, const Kernel& kernel, Platform& pl
   if (made != kExitDone) return made;
   session.machine = platform.describeMachine();
   summarizeSession(session);
-  const int written = writeReport(render(session, platform.terminal), platform.out, platform.err);
+  bool haveId = false;
+  const ResultJson document = resultDocument(session, identityOf(session, platform, haveId));
+  std::string report = render(session, document, platform.terminal);
+  if (reference) {
+    report += "\nCompared with a saved result:\n";
+    report += renderComparisonText(reference->document, document, compareResults(reference->document, document));
+  }
+  const Status saved = [&] {
+    if (!session.options.save) return Status::success();
+    if (!haveId) return Status::failure("the system gave no random bits for its id");
+    if (!folder.ok()) return folder.status();
+    return saveResult(folder.value(), document, resultText(document), platform.writeFile);
+  }();
+  if (session.options.save && saved.ok() && session.options.format == OutputFormat::Text) {
+    report += '\n';
+    report += savedLine(document, folder.value() / resultFileName(document));
+  }
+  const int written = writeReport(report, platform.out, platform.err);
+  if (!saved.ok()) platform.err << "vorlandine-cli: the result was not saved: " << saved.message() << '\n';
   if (written != kExitDone) return written;
   if (!session.faults.empty()) return kExitWrongWork;
   if (session.stop == StopReason::Interrupted) return kExitInterrupted;
-  return kExitDone;
+  return saved.ok() ? kExitDone : kExitResultsFolder;
 }

@@ -6,19 +6,23 @@ if(NOT VORLANDINE_CLI)
   return()
 endif()
 
-# It stands on the measurement alone: no screen, no views, no driver.
+# It stands on the measurement and the result files: no screen, no views,
+# no driver.
 vorlandine_layer(vorlandine_cli_lib
   SOURCES cli/machine.cpp cli/measurement.cpp cli/options.cpp cli/pinning.cpp cli/progress.cpp cli/ranking.cpp
           cli/report_csv.cpp cli/report_json.cpp cli/report_text.cpp cli/run_cli.cpp cli/session.cpp
           cli/statistics.cpp cli/terminal.cpp
+          cli/report_comparison.cpp cli/result_commands.cpp cli/results_folder.cpp cli/saved_session.cpp
+          cli/system_random.cpp
           cli/add_chain_clock.cpp cli/cpuid_hypervisor.cpp cli/diagnostics.cpp cli/diagnostics_json.cpp
           cli/diagnostics_probe.cpp cli/linux_readings.cpp cli/processor_time.cpp cli/system_files.cpp
   HEADERS cli/machine.h cli/measurement.h cli/options.h cli/pinning.h cli/progress.h cli/ranking.h
           cli/report_csv.h cli/report_json.h cli/report_text.h cli/run_cli.h cli/session.h cli/statistics.h
           cli/platform.h cli/terminal.h
+          cli/report_comparison.h cli/result_commands.h cli/results_folder.h cli/saved_session.h cli/system_random.h
           cli/add_chain_clock.h cli/cpuid_hypervisor.h cli/diagnostics.h cli/diagnostics_json.h cli/diagnostics_probe.h
           cli/linux_readings.h cli/processor_time.h cli/system_files.h cli/windows_readings.h)
-target_link_libraries(vorlandine_cli_lib PUBLIC vorlandine_measurement)
+target_link_libraries(vorlandine_cli_lib PUBLIC vorlandine_measurement vorlandine_results)
 # What Windows publishes of the diagnostics; the active power plan is
 # powrprof's.
 if(WIN32)
@@ -50,24 +54,27 @@ if(VORLANDINE_TESTS)
   target_link_libraries(cli_tests PRIVATE vorlandine_cli_lib vorlandine_tree GTest::gtest GTest::gtest_main)
   target_compile_definitions(cli_tests PRIVATE
     VORLANDINE_DIAGNOSTICS_FIXTURES="${PROJECT_SOURCE_DIR}/tests/cli/fixtures/diagnostics")
-  if(CMAKE_CROSSCOMPILING_EMULATOR)
-    # One start of the emulator for the whole binary (see the unit tests).
-    add_test(NAME cli_tests COMMAND cli_tests)
-    set_tests_properties(cli_tests PROPERTIES LABELS unit ENVIRONMENT "GTEST_BRIEF=1")
-  else()
-    gtest_discover_tests(cli_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)
-  endif()
+  vorlandine_test_binary(cli_tests)
 
   # The program as a user starts it: real kernels, real processes, exit
   # codes and streams. Each script runs the program it is given in
   # VORLANDINE_CLI; in a cross build through the toolchain's emulator (Wine
   # for the Windows build, qemu-user for the ARM64 one).
   set(CLI_LAUNCHER "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  # A cross build leaves a result of its own for the native build's tests
+  # to import: a real result from another build, another extended format.
+  set(VORLANDINE_FOREIGN_RESULTS
+      "${PROJECT_SOURCE_DIR}/build/arm64/cli-e2e-result.json ${PROJECT_SOURCE_DIR}/build/windows/cli-e2e-result.json"
+      CACHE STRING "Result files of other builds (space-separated) that the native CLI tests import when they exist")
+  set(CLI_TEST_RESULTS "VORLANDINE_FOREIGN_RESULTS=${VORLANDINE_FOREIGN_RESULTS}")
+  if(CMAKE_CROSSCOMPILING)
+    set(CLI_TEST_RESULTS "VORLANDINE_RESULT_OUT=${CMAKE_BINARY_DIR}/cli-e2e-result.json")
+  endif()
   file(GLOB CLI_E2E_TESTS CONFIGURE_DEPENDS tests/cli/test_*.sh)
   foreach(script ${CLI_E2E_TESTS})
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME cli.${name} COMMAND bash ${script})
     set_tests_properties(cli.${name} PROPERTIES LABELS cli RUN_SERIAL TRUE TIMEOUT 300 SKIP_RETURN_CODE 77
-      ENVIRONMENT "VORLANDINE_CLI=$<TARGET_FILE:vorlandine-cli>;VORLANDINE_CLI_LAUNCHER=${CLI_LAUNCHER};VORLANDINE_VERSION=${PROJECT_VERSION}")
+      ENVIRONMENT "VORLANDINE_CLI=$<TARGET_FILE:vorlandine-cli>;VORLANDINE_CLI_LAUNCHER=${CLI_LAUNCHER};VORLANDINE_VERSION=${PROJECT_VERSION};${CLI_TEST_RESULTS}")
   endforeach()
 endif()

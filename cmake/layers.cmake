@@ -22,6 +22,10 @@ if(VORLANDINE_TESTS)
                          tests/layers/measurement_includes_screen.cpp screen/screen.h)
   vorlandine_layer_probe(screen_cannot_include_view vorlandine_screen tests/layers/screen_includes_view.cpp
                          views/panels.h)
+  if(TARGET vorlandine_results)
+    vorlandine_layer_probe(results_cannot_include_cli vorlandine_results tests/layers/results_includes_cli.cpp
+                           cli/session.h)
+  endif()
   if(TARGET vorlandine_cli_lib)
     vorlandine_layer_probe(cli_cannot_include_screen vorlandine_cli_lib tests/layers/cli_includes_screen.cpp
                            screen/screen.h)

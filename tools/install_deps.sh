@@ -8,11 +8,11 @@
 # added to dpkg when it is missing.
 set -euo pipefail
 
-run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev libboost-dev
+run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev libvalijson-dev libboost-dev
   libpng-dev)
-windows_packages=(cmake make g++ libpng-dev g++-mingw-w64-x86-64-posix libcli11-dev nlohmann-json3-dev libboost-dev)
+windows_packages=(cmake make g++ libpng-dev g++-mingw-w64-x86-64-posix libcli11-dev nlohmann-json3-dev libvalijson-dev libboost-dev)
 arm64_packages=(cmake make g++ libpng-dev g++-aarch64-linux-gnu libsdl2-dev:arm64 libx11-dev:arm64 libstdc++6:arm64
-  libcli11-dev nlohmann-json3-dev libboost-dev googletest qemu-user)
+  libcli11-dev nlohmann-json3-dev libvalijson-dev libboost-dev googletest qemu-user)
 package_packages=("${run_packages[@]}" "${windows_packages[@]}" "${arm64_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" lintian desktop-file-utils appstream
   clang libclang-rt-14-dev binutils python3

@@ -25,6 +25,7 @@
 #include "cli/run_cli.h"
 #include "tests/cli/command_line.h"
 #include "tests/cli/stand_in_kernel.h"
+#include "tests/temporary_folder.h"
 
 namespace fake {
 
@@ -80,6 +81,12 @@ struct Platform {
   std::vector<int> processors{0, 1};
   Diagnostics diagnostics;
   std::vector<std::string> log;  // the probe's and the timed kernel's
+  // Results go to a temporary folder of the platform's own, unless the
+  // environment names one (VORLANDINE_RESULTS_DIR).
+  TemporaryFolder results;
+  std::int64_t utcSeconds = 1'797'165'940;  // 2026-12-13 12:45:40 UTC
+  int idsGiven = 0;                          // each id is the next: 0100..00, 0200..00, ...
+  WriteCall writeFile = systemWrite();
   Terminal terminal;
   std::ostringstream out;
   std::ostringstream err;
@@ -93,14 +100,21 @@ struct Platform {
       std::string upper = name;
       for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       const auto found = environment.find(upper);
-      if (found == environment.end()) return std::nullopt;
-      return found->second;
+      if (found != environment.end()) return found->second;
+      if (upper == "VORLANDINE_RESULTS_DIR") return results.path().string();
+      return std::nullopt;
+    };
+    auto nextId = [this]() -> std::optional<ResultIdBits> {
+      ResultIdBits bits{};
+      bits[0] = static_cast<std::uint8_t>(++idsGiven);
+      return bits;
     };
     auto pin = [](int processor) {
       boundProcessor = processor;
       return true;
     };
-    return {clock, lookup, [this] { return machine; }, {processors, pin}, *probe_, terminal, out, err, interrupt};
+    return {clock,  lookup,   [this] { return machine; }, {processors, pin}, *probe_, [this] { return utcSeconds; },
+            nextId, writeFile, terminal,                   out,               err,     interrupt};
   }
 
  private:

@@ -12,6 +12,13 @@ namespace {
 
 using nlohmann::json;
 
+// The session's document as the program writes it.
+json written(const Session& session) {
+  const ResultIdentity identity{std::string(32, 'a'), "2026-12-13T12:45:40Z", thisBuild("GCC 12.2.0"), std::nullopt,
+                                std::nullopt};
+  return json::parse(resultText(resultDocument(session, identity)));
+}
+
 // A session of one run of index 100, on a machine described by the caller.
 Session sessionOn(const Machine& machine, const std::string& processorCountText) {
   Session session = sessions::of({sessions::run()});
@@ -37,7 +44,7 @@ TEST(RenderJson, AnyByteStringComesOutAsValidJson) {
   for (const auto& c : cases) {
     const Machine machine{c.given, c.given, "GCC 12.2.0", 2};
     json report;
-    ASSERT_NO_THROW(report = json::parse(renderJson(sessionOn(machine, c.given)))) << c.what;
+    ASSERT_NO_THROW(report = written(sessionOn(machine, c.given))) << c.what;
     EXPECT_EQ(report.at("machine").at("processor_model"), c.written) << c.what;
     EXPECT_EQ(report.at("machine").at("operating_system"), c.written) << c.what;
     EXPECT_EQ(report.at("machine").at("number_of_processors"), c.written) << c.what;
@@ -47,8 +54,7 @@ TEST(RenderJson, AnyByteStringComesOutAsValidJson) {
 // Each run binds its threads anew, and may fail to: the report says so of
 // every run.
 TEST(RenderJson, PinningIsReportedPerRun) {
-  const json report =
-      json::parse(renderJson(sessions::of({sessions::run(2, true), sessions::run(2, false), sessions::run(2, true)}, 2)));
+  const json report = written(sessions::of({sessions::run(2, true), sessions::run(2, false), sessions::run(2, true)}, 2));
   const json& runs = report.at("runs");
   ASSERT_EQ(runs.size(), 3u);
   EXPECT_EQ(runs[0].at("pinned"), true);

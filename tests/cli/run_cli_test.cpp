@@ -53,7 +53,7 @@ TEST(RunCli, JsonReadsBackWithEveryFieldAndTheRank) {
   EXPECT_EQ(outcome.err, "");
   const json report = json::parse(outcome.out);
 
-  EXPECT_EQ(report.at("schema_version"), 2);
+  EXPECT_EQ(report.at("schema_version"), kResultSchemaVersion);
   EXPECT_EQ(report.at("program").at("version"), kVorlandineVersion);
   const json& machine = report.at("machine");
   for (const char* field : {"processor_model", "operating_system", "compiler"}) {
@@ -299,8 +299,8 @@ TEST(RunCli, AReportThatCannotBeWrittenIsExitOneWithOneLine) {
     fake::Platform platform;
     const ::Platform record = platform.record();
     ::Platform broken{record.counter,     record.environment, record.describeMachine, record.topology,
-                      record.diagnostics, record.terminal,    out,                    record.err,
-                      record.interrupt};
+                      record.diagnostics, record.utcSeconds,  record.randomBits,      record.writeFile,
+                      record.terminal,    out,                record.err,             record.interrupt};
     EXPECT_EQ(runCli(arguments.argc(), arguments.argv(), stand_in::steady(5.0), broken), 1) << commandLine;
     EXPECT_EQ(platform.err.str(), "vorlandine-cli: could not write the report on standard output\n") << commandLine;
   }
@@ -311,7 +311,10 @@ TEST(RunCli, TextOffATerminalIsPlainAsciiWithinEightyColumns) {
     const Outcome outcome = run(commandLine, threeRuns());
     ASSERT_EQ(outcome.code, 0) << outcome.err;
     for (const std::string& line : lines(outcome.out)) {
-      EXPECT_LE(line.size(), 80u) << commandLine << ": " << line;
+      // The last line names the saved file, whose path is as long as it is.
+      if (line.rfind("Saved as ", 0) != 0) {
+        EXPECT_LE(line.size(), 80u) << commandLine << ": " << line;
+      }
       for (unsigned char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << commandLine << ": " << line;
     }
   }

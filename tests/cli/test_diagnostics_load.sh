@@ -28,6 +28,8 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
+# Results are saved into the test's own folder, never the user's.
+export VORLANDINE_RESULTS_DIR=$work/results
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

@@ -11,6 +11,10 @@ cli=${VORLANDINE_CLI:?the program to test}
 launcher=${VORLANDINE_CLI_LAUNCHER:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Results are saved into the test's own folder, never the user's (under
+# Wine, in the prefix's terms).
+export VORLANDINE_RESULTS_DIR=$work/results
+if [ "$(basename "${launcher:-none}")" = wine ]; then VORLANDINE_RESULTS_DIR=$(winepath -w "$work/results"); fi
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -42,8 +46,8 @@ check_json() {  # RUNS THREADS
 import json, os, sys
 report = json.load(open(sys.argv[1]))
 runs, threads = int(sys.argv[2]), int(sys.argv[3])
-assert report["schema_version"] == 2, report["schema_version"]
-assert report["program"] == {"name": "vorlandine-cli", "version": os.environ["VORLANDINE_VERSION"]}, report["program"]
+assert report["schema_version"] == 3, report["schema_version"]
+assert report["program"]["name"] == "vorlandine-cli" and report["program"]["version"] == os.environ["VORLANDINE_VERSION"], report["program"]
 assert report["machine"]["online_processors"] >= 1
 assert len(report["runs"]) == runs, report["runs"]
 for run in report["runs"]:

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # vorlandine-cli's manual page documents exactly the options that the
 # program's --help lists, short and long, and every value range --help
-# gives.
+# gives; and exactly its subcommands, each in a part of COMMANDS of its own
+# with exactly the options of its own --help (its --help aside, which every
+# command has).
 set -euo pipefail
 cli=${1:?the program}
 page=${2:?its manual page}
@@ -28,4 +30,20 @@ difference=$(diff <(option_names <<<"$help_options") <(option_names <<<"$page_op
 while read -r range; do
   grep -qF -- "$range" <<<"$page_options" || fail "$page does not give the range \"$range\" of --help"
 done < <(grep -oE '[0-9]+ to [0-9]+' <<<"$help_options")
-echo "$(option_names <<<"$help_options" | wc -l) options and their ranges agree"
+# The page's text from a line to the next heading: roff undone as above.
+page_part() {  # START_PATTERN END_PATTERN
+  sed -n "/$1/,/$2/{/$1/d;/$2/d;p}" "$page" | sed 's/\\-/-/g; s/\\f[BIRP]//g'
+}
+
+help_commands=$(sed -n '/^Subcommands:/,/^$/p' <<<"$help" | awk 'NR > 1 && NF {print $1}' | sort)
+page_commands=$(page_part '^\.SH COMMANDS' '^\.SH ' | sed -n 's/^\.SS \([a-z-]*\)$/\1/p' | sort)
+difference=$(diff <(echo "$help_commands") <(echo "$page_commands")) ||
+  fail "the subcommands of --help (<) and of COMMANDS in $page (>) differ: $difference"
+for command in $help_commands; do
+  command_help=$("$cli" "$command" --help) || fail "$cli $command --help failed"
+  command_options=$(sed -n '/^Options:/,/^$/p' <<<"$command_help" | option_names | grep -vxE -- '-h|--help' || true)
+  page_command=$(page_part "^\\.SS $command\$" '^\.S[SH] ' | option_names || true)
+  difference=$(diff <(echo "$command_options") <(echo "$page_command")) ||
+    fail "the options of $command --help (<) and of its part of $page (>) differ: $difference"
+done
+echo "$(option_names <<<"$help_options" | wc -l) options and their ranges agree, and $(wc -w <<<"$help_commands") commands"
