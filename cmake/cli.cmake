@@ -1,7 +1,6 @@
 # vorlandine-cli: the measurement in a terminal. Everything but main() is a
 # library, so that the tests drive the whole program in-process with a
 # stand-in kernel.
-option(VORLANDINE_CLI "Build vorlandine-cli and its tests" ON)
 if(NOT VORLANDINE_CLI)
   return()
 endif()

@@ -2,7 +2,6 @@
 # imports, and that the results board will accept: reading, writing,
 # checking and comparing results. It stands on the measurement alone (the
 # scoring that checks a result's figures); no screen, no CLI.
-option(VORLANDINE_CLI "Build vorlandine-cli and its tests" ON)
 if(NOT VORLANDINE_CLI)
   return()
 endif()
