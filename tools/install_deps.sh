@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building and running the
 # program ("run"), for cross-building the Windows program ("windows") or the
-# ARM64 Linux programs ("arm64"), for making the packages ("package"), or for
-# building and running every test ("test"). Cross builds draw the icon with a
+# ARM64 Linux programs ("arm64"), for making the packages ("package"), for
+# building and running every test ("test"), or for the benchmarks by hand
+# ("bench": the results board's load comes from wrk). Cross builds draw the icon with a
 # tool built for this machine, hence g++ and libpng there too. The ARM64
 # libraries come from Debian's multiarch packages: the arm64 architecture is
 # added to dpkg when it is missing.
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev libvalijson-dev libboost-dev
-  libpng-dev)
+  libpng-dev libcpp-httplib-dev libssl-dev libsqlitecpp-dev libsqlite3-dev libpqxx-dev)
 windows_packages=(cmake make g++ libpng-dev g++-mingw-w64-x86-64-posix libcli11-dev nlohmann-json3-dev libvalijson-dev libboost-dev)
 arm64_packages=(cmake make g++ libpng-dev g++-aarch64-linux-gnu libsdl2-dev:arm64 libx11-dev:arm64 libstdc++6:arm64
-  libcli11-dev nlohmann-json3-dev libvalijson-dev libboost-dev googletest qemu-user)
+  libcli11-dev nlohmann-json3-dev libvalijson-dev libboost-dev googletest qemu-user libcpp-httplib-dev:arm64)
 package_packages=("${run_packages[@]}" "${windows_packages[@]}" "${arm64_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" lintian desktop-file-utils appstream
   clang libclang-rt-14-dev binutils python3
   libgtest-dev libgmock-dev libbenchmark-dev googletest
-  xvfb xauth xdotool imagemagick x11-utils libx11-dev wine wine64 groff-base man-db)
+  xvfb xauth xdotool imagemagick x11-utils libx11-dev wine wine64 groff-base man-db
+  postgresql chromium chromium-driver python3-selenium systemd)
+bench_packages=("${run_packages[@]}" libbenchmark-dev wrk postgresql)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
@@ -25,7 +28,8 @@ case "${1:-}" in
   arm64) wanted=("${arm64_packages[@]}") ;;
   package) wanted=("${package_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|windows|arm64|package|test" >&2; exit 2 ;;
+  bench) wanted=("${bench_packages[@]}") ;;
+  *) echo "usage: $0 run|windows|arm64|package|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()
