@@ -1,0 +1,23 @@
+#pragma once
+
+// The board's pages: server-rendered HTML and SVG that read without
+// JavaScript, and the program's own results screen as a PNG picture. Every
+// string that came in a document is escaped before it reaches a page; the
+// pages carry no script and no inline style (the server's
+// Content-Security-Policy forbids both), their look comes from /board.css.
+
+#include <optional>
+
+#include "server/http_message.h"
+#include "server/storage.h"
+
+// The page that a GET of request.path asks for:
+//   /                          processors by median index, filters, the newest results
+//   /board.css                 the pages' one stylesheet
+//   /results/{id}              one result: machine, diagnostics, runs, its place
+//   /results/{id}/screen.png   the window program's results screen for it
+//   /compare/{a}/{b}           the comparison of two results
+// An unknown id gives a 404 page, a bad filter a 400 page, a store that
+// fails a 503 page. Empty for a path that is none of these: the caller
+// answers it as it answers any unknown path.
+std::optional<HttpResponse> handleBoardPage(const HttpRequest& request, ResultStore& store);
