@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <csetjmp>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -18,12 +20,41 @@ std::vector<std::uint8_t> widenToRgb(const std::vector<std::uint16_t>& frame) {
   return rgb;
 }
 
-// Writes the file into `memory`, or with none only measures it.
-bool writePng(png_image& image, const std::vector<std::uint8_t>& rgb, void* memory, png_alloc_size_t& length) {
-  return png_image_write_to_memory(&image, memory, &length, 0, rgb.data(), 0, nullptr) != 0;
+// Where libpng's callbacks put the file and the reason it stopped.
+struct PngOutput {
+  std::string file;
+  std::string error;
+};
+
+void appendBytes(png_structp png, png_bytep bytes, png_size_t length) {
+  static_cast<PngOutput*>(png_get_io_ptr(png))->file.append(reinterpret_cast<const char*>(bytes), length);
 }
 
-Status libpngFailure(const png_image& image) { return Status::failure(std::string("libpng: ") + image.message); }
+void flushNothing(png_structp) {}
+
+[[noreturn]] void keepError(png_structp png, png_const_charp message) {
+  static_cast<PngOutput*>(png_get_error_ptr(png))->error = message;
+  png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// libpng leaves by longjmp on an error, so this frame holds nothing with a
+// destructor. The picture is drawn on request: zlib's fastest level without
+// row filters takes a fifth of the default's time for a file about 1.6
+// times as large (45 KB for a results screen).
+bool writeRgbRows(png_structp png, png_infop info, const std::uint8_t* rgb, int width, int height) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_write_info(png, info);
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+  for (int y = 0; y < height; ++y) png_write_row(png, rgb + rowBytes * static_cast<std::size_t>(y));
+  png_write_end(png, nullptr);
+  return true;
+}
 
 }  // namespace
 
@@ -31,15 +62,16 @@ StatusOr<std::string> encodeFramePng(const std::vector<std::uint16_t>& frame, in
   if (width <= 0 || height <= 0 || frame.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return Status::failure("the frame is not " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
   const std::vector<std::uint8_t> rgb = widenToRgb(frame);
-  png_image image{.opaque = nullptr,
-                  .version = PNG_IMAGE_VERSION,
-                  .width = static_cast<png_uint_32>(width),
-                  .height = static_cast<png_uint_32>(height),
-                  .format = PNG_FORMAT_RGB};
-  png_alloc_size_t length = 0;
-  if (!writePng(image, rgb, nullptr, length)) return libpngFailure(image);
-  std::string file(length, '\0');
-  if (!writePng(image, rgb, file.data(), length)) return libpngFailure(image);
-  file.resize(length);
-  return file;
+  PngOutput output;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &output, keepError, ignoreWarning);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return Status::failure("libpng: out of memory");
+  }
+  png_set_write_fn(png, &output, appendBytes, flushNothing);
+  const bool written = writeRgbRows(png, info, rgb.data(), width, height);
+  png_destroy_write_struct(&png, &info);
+  if (!written) return Status::failure("libpng: " + output.error);
+  return std::move(output.file);
 }

@@ -11,15 +11,6 @@
 
 namespace {
 
-// The intro as the window plays it once after start-up; what it leaves
-// behind (colours, the cursor) is where the run cycle starts from.
-void playIntro(Screen& screen, const BannerRows& rows) {
-  bannerFadeIn(screen, rows, kIntroBannerOrigin);
-  showBannerCaptions(screen, kIntroBannerOrigin, true);
-  eraseLowerCaption(screen, kIntroBannerOrigin);
-  bannerFadeOut(screen, rows, kIntroBannerOrigin);
-}
-
 // One run cycle up to the command bar. The start prompt is erased as the
 // start key erases it; the run itself draws nothing.
 void drawRunCycle(Screen& screen, const BannerRows& rows, std::int32_t index, const std::string& processorCountText) {
@@ -37,14 +28,16 @@ void drawRunCycle(Screen& screen, const BannerRows& rows, std::int32_t index, co
 }  // namespace
 
 std::vector<std::uint16_t> drawResultsScreen(std::int32_t index, const std::string& processorCountText) {
-  // Nobody types: the chart's warning runs all its cycles, as it does in a
-  // window left alone.
+  // The intro is left out: all it draws lies in the rows that the home
+  // screen clears, and it leaves the colours that the home screen sets
+  // afresh (the tests compare with the window program's driver, which plays
+  // it). Nobody types: the chart's warning runs all its cycles, as it does
+  // in a window left alone.
   HeadlessHost host;
   Screen screen(host);
   screen.openScreen(kResultsScreenWidth, kResultsScreenHeight, 16);
   BannerRows rows;
   fillBannerRows(rows);
-  playIntro(screen, rows);
   drawRunCycle(screen, rows, index, processorCountText);
   return screen.frame().snapshot();
 }
