@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/*_fuzz.cpp) with Clang in build/fuzz and
-# runs each for SECONDS (default 60), one after the other. The committed seeds
-# in fuzz/corpus/<target>/ start each run; what the fuzzer learns goes to
-# build/fuzz/corpus/<target>/ and stays out of the source tree. Fails on the
-# first crash, hang, leak or sanitizer report, leaving the input that caused it
-# in build/fuzz/findings/.
+# runs each for SECONDS (default 60), as many at once as there are
+# processors. The committed seeds in fuzz/corpus/<target>/ start each run;
+# what the fuzzer learns goes to build/fuzz/corpus/<target>/ and stays out of
+# the source tree. Fails on any crash, hang, leak or sanitizer report, leaving
+# the input that caused it in build/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,26 +19,46 @@ cmake --preset fuzz -DVORLANDINE_WERROR=$werror --log-level=WARNING
 cmake --build --preset fuzz -j "$(nproc)"
 
 mkdir -p build/fuzz/findings
-status=0
-for source in fuzz/*_fuzz.cpp; do
-  name=$(basename "$source" _fuzz.cpp)
-  work=build/fuzz/corpus/$name
-  log=build/fuzz/$name.log
+
+# fuzz_one NAME: runs one target for SECONDS; its one-line verdict goes to
+# build/fuzz/NAME.verdict, its exit status is the verdict's.
+fuzz_one() {
+  local name=$1 work=build/fuzz/corpus/$1 log=build/fuzz/$1.log seeds=()
   mkdir -p "$work"
-  seeds=()
   [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
-  printf 'fuzz_%s for %s s ... ' "$name" "$seconds"
   # -timeout: an input that runs for 10 s is a hang; -error_exitcode: any
   # sanitizer report counts, as does a leak (on by default under ASan).
   if "build/fuzz/fuzz_$name" "$work" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 \
        -error_exitcode=77 -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$name-" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-    echo "${runs:-?} executions, no finding"
+    echo "fuzz_$name for $seconds s ... ${runs:-?} executions, no finding" >"build/fuzz/$name.verdict"
   else
-    echo "FAILED"
-    grep -E 'ERROR|runtime error|rule broken|Test unit written|SUMMARY' "$log" | head -20 || true
-    echo "full log: $log"
-    status=1
+    {
+      echo "fuzz_$name for $seconds s ... FAILED"
+      grep -E 'ERROR|runtime error|rule broken|Test unit written|SUMMARY' "$log" | head -20 || true
+      echo "full log: $log"
+    } >"build/fuzz/$name.verdict"
+    return 1
   fi
+}
+
+# The targets run side by side, one per processor, each on a whole
+# processor for its SECONDS.
+names=()
+for source in fuzz/*_fuzz.cpp; do names+=("$(basename "$source" _fuzz.cpp)"); done
+status=0
+running=0
+for name in "${names[@]}"; do
+  if [ "$running" -ge "$(nproc)" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  fuzz_one "$name" &
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
+done
+for name in "${names[@]}"; do cat "build/fuzz/$name.verdict"; done
 exit $status
