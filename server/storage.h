@@ -44,12 +44,22 @@ struct ResultFilter {
   std::optional<int> threads;
 };
 
+// The most results one page holds.
+inline constexpr int kMaxResultPageLimit = 500;
+
 // One page of results, newest first: `limit` rows after the cursor.
 struct ResultPageQuery {
   ResultFilter filter;
-  int limit = 50;                     // 1 to 500
+  int limit = 50;                     // 1 to kMaxResultPageLimit
   std::optional<std::string> cursor;  // a nextCursor handed out before
 };
+
+// Whether list() takes this query: a limit of 1 to kMaxResultPageLimit and
+// no cursor or one that a store hands out (an opaque text; a cursor stays
+// good while results arrive and across server processes). list() fails
+// for exactly these queries before it asks the database, so a caller that
+// checks first can tell a bad request from a database that fails.
+Status checkResultPageQuery(const ResultPageQuery& query);
 
 struct ResultPage {
   std::vector<StoredResult> results;     // newest received first
@@ -67,30 +77,49 @@ struct ProcessorSummary {
   std::int32_t bestIndex = 0;
 };
 
+// Whether put() takes this result: a thread count of at least 1 and no NUL
+// character in any text (PostgreSQL keeps none, though a JSON string may
+// spell one "\u0000"). put() fails for exactly these results before it
+// asks the database, so a caller that checks first can tell a bad request
+// from a database that fails. The failure names the document's field.
+Status checkStorableResult(const IndexedResult& result);
+
 // How a put went.
 enum class PutOutcome {
   stored,         // new: committed durably before put returns
   alreadyStored,  // a result with this id was there already; nothing changed
 };
 
+// Every method may be called from many threads at once. A failure is a
+// database that fails or cannot be reached (the board answers 503), except
+// where a method says otherwise; a store reconnects by itself once the
+// database is back.
 class ResultStore {
  public:
   virtual ~ResultStore() = default;
 
   // Files a result, durably (the commit has reached the disk) before it
   // returns `stored`. The same result_id again stores nothing and gives
-  // `alreadyStored`, also when two processes put it at once.
+  // `alreadyStored`, also when two processes put it at once. Fails for
+  // what checkStorableResult refuses (and a receivedAt holding a NUL). A
+  // failure stores nothing, with one exception: when the database goes
+  // away during the call, the result may be stored all the same (a retry
+  // then gives `alreadyStored`).
   virtual StatusOr<PutOutcome> put(const IndexedResult& result, const std::string& receivedAt) = 0;
 
   // The result with this whole id; empty when there is none.
   virtual StatusOr<std::optional<StoredResult>> get(const std::string& resultId) = 0;
 
   // A page of results, newest received first. A cursor that this store did
-  // not hand out is a failure, not an empty page.
+  // not hand out is a failure, not an empty page; so is any query that
+  // checkResultPageQuery refuses. Results that arrive while a client pages
+  // come before its cursor: they never shift its next pages.
   virtual StatusOr<ResultPage> list(const ResultPageQuery& query) = 0;
 
   // Every processor model among the results the filter selects, the highest
-  // median index first (ties: the model's name).
+  // median index first (ties: the model's name, in byte order). It reads
+  // counts kept per distinct index, never every result: its cost follows
+  // the number of distinct (model, index) pairs the filter selects.
   virtual StatusOr<std::vector<ProcessorSummary>> processors(const ResultFilter& filter) = 0;
 
   // Removes a result; false when there was none.
@@ -101,8 +130,11 @@ class ResultStore {
 };
 
 // Opens the store a URL names, creating the schema or migrating it to this
-// program's version: "sqlite:PATH" or "postgresql://..." (also
-// "postgres://..."). A database whose schema is newer than this program
-// knows is refused, untouched, with a failure that says so; so is a URL of
-// any other kind.
+// program's version: "sqlite:PATH" (a relative PATH from the working
+// folder) or "postgresql://..." (also "postgres://...", libpq's URI; a
+// connect_timeout of 2 s unless it names one). A database whose schema is
+// newer than this program knows is refused, untouched, with a failure that
+// says so; so is a URL of any other kind, a path that is no database or
+// cannot be opened (the failure names it) and a database that cannot be
+// reached. No failure shows a password the URL holds.
 StatusOr<std::unique_ptr<ResultStore>> openResultStore(const std::string& url);

@@ -1,0 +1,57 @@
+#include "server/store_schema.h"
+
+#include <array>
+
+namespace {
+
+// The received order: SQLite's AUTOINCREMENT never hands out a number
+// again after a delete (a plain rowid may), nor does an identity.
+std::string receivedOrderColumn(SqlDialect dialect) {
+  return dialect == SqlDialect::sqlite ? "received_order INTEGER PRIMARY KEY AUTOINCREMENT"
+                                       : "received_order BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
+}
+
+// Version 1, from nothing. "index" is a keyword: the columns say index_value.
+std::vector<std::string> createVersion1(SqlDialect dialect) {
+  return {
+      "CREATE TABLE schema_version (version INTEGER NOT NULL)",
+      "CREATE TABLE results (" + receivedOrderColumn(dialect) +
+          ", result_id TEXT NOT NULL UNIQUE, received_at TEXT NOT NULL, created_at TEXT NOT NULL,"
+          " processor_model TEXT NOT NULL, processor_count TEXT NOT NULL, threads INTEGER NOT NULL,"
+          " runs INTEGER NOT NULL, index_value INTEGER NOT NULL, tag TEXT, program_version TEXT NOT NULL,"
+          " platform TEXT NOT NULL, document TEXT NOT NULL)",
+      "CREATE INDEX results_by_processor ON results (processor_model, received_order)",
+      "CREATE INDEX results_by_tag ON results (tag, received_order)",
+      "CREATE INDEX results_by_threads ON results (threads, received_order)",
+      std::string("CREATE TABLE index_counts (threads INTEGER NOT NULL, every_tag INTEGER NOT NULL,"
+                  " tag TEXT NOT NULL, processor_model TEXT NOT NULL, index_value INTEGER NOT NULL,"
+                  " results BIGINT NOT NULL,"
+                  " PRIMARY KEY (threads, every_tag, tag, processor_model, index_value))") +
+          (dialect == SqlDialect::sqlite ? " WITHOUT ROWID" : ""),
+      "INSERT INTO schema_version (version) VALUES (1)",
+  };
+}
+
+// Step k takes version k - 1 to version k; a later step ends by setting
+// schema_version's row to its own number.
+using MigrationStep = std::vector<std::string> (*)(SqlDialect);
+constexpr std::array<MigrationStep, kSchemaVersion> kMigrationSteps = {createVersion1};
+
+}  // namespace
+
+Status checkSchemaVersion(const StatusOr<long long>& version) {
+  if (!version.ok()) return version.status();
+  if (version.value() <= kSchemaVersion) return Status::success();
+  return Status::failure("the database has schema version " + std::to_string(version.value()) +
+                         "; this vorlandine-server knows up to " + std::to_string(kSchemaVersion) +
+                         ": use a newer vorlandine-server");
+}
+
+Status migrateSchema(SqlDialect dialect, const StatusOr<long long>& version,
+                     const std::function<void(const std::string&)>& execute) {
+  if (Status checked = checkSchemaVersion(version); !checked.ok()) return checked;
+  for (auto step = version.value() + 1; step <= kSchemaVersion; ++step) {
+    for (const std::string& statement : kMigrationSteps[step - 1](dialect)) execute(statement);
+  }
+  return Status::success();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// The board's schema, the same in SQLite and in PostgreSQL:
+//
+//   schema_version (version)           one row: the schema's version
+//   results (received_order, result_id, received_at, created_at,
+//            processor_model, processor_count, threads, runs,
+//            index_value, tag, program_version, platform, document)
+//       each result as received (document) beside the columns that the
+//       board's queries select and sort by; received_order only grows and
+//       is never reused, so a page's cursor stays good
+//   index_counts (threads, every_tag, tag, processor_model, index_value,
+//                 results)
+//       how many results of a model reached an index, kept in the same
+//       transaction as the results: each result counts under its thread
+//       count and under 0 (every thread count), and under its tag
+//       (every_tag 0) and under every_tag 1 with tag '' (every tag).
+//       Any filter of the board is then one range of the primary key, and
+//       a median is a walk over a model's distinct indexes.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "results/status.h"
+
+// The newest schema this program knows.
+inline constexpr int kSchemaVersion = 1;
+
+enum class SqlDialect { sqlite, postgresql };
+
+// The version a database's schema has (0: none at all) or why it could
+// not be read, refused when it is newer than this program's:
+// "the database has schema version 7; this vorlandine-server knows up to
+// 1: use a newer vorlandine-server".
+Status checkSchemaVersion(const StatusOr<long long>& version);
+
+// Takes a database of schema version `version` to kSchemaVersion: after
+// checkSchemaVersion, before which nothing runs, each statement of the
+// migration (the row of schema_version included) through `execute`, in
+// order; none when the schema is this program's already.
+Status migrateSchema(SqlDialect dialect, const StatusOr<long long>& version,
+                     const std::function<void(const std::string&)>& execute);
+
+// The one row of schema_version: its version.
+inline constexpr std::string_view kSelectSchemaVersion = "SELECT version FROM schema_version";
