@@ -8,9 +8,18 @@ endif()
 
 find_package(PNG REQUIRED)
 
+# The pages' stylesheet is built into the program from the file itself.
+set(BOARD_STYLESHEET ${PROJECT_SOURCE_DIR}/server/board.css)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BOARD_STYLESHEET})
+file(READ ${BOARD_STYLESHEET} BOARD_STYLESHEET_TEXT)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/board_stylesheet.cpp @ONLY
+  CONTENT "// Made by cmake/server_pages.cmake from server/board.css.\n#include \"server/board_pages.h\"\n\nstd::string_view boardStylesheet() {\n  return R\"css(@BOARD_STYLESHEET_TEXT@)css\";\n}\n")
+
 vorlandine_layer(vorlandine_server_pages
-  SOURCES server/board_pages.cpp server/png_image.cpp server/results_screen.cpp
-  HEADERS server/board_pages.h server/http_message.h server/png_image.h server/results_screen.h)
+  SOURCES server/board_charts.cpp server/board_pages.cpp server/html.cpp server/png_image.cpp
+          server/results_screen.cpp ${CMAKE_BINARY_DIR}/generated/board_stylesheet.cpp
+  HEADERS server/board_charts.h server/board_pages.h server/html.h server/http_message.h server/png_image.h
+          server/results_screen.h)
 target_link_libraries(vorlandine_server_pages PUBLIC vorlandine_views vorlandine_results PRIVATE PNG::PNG)
 if(TARGET vorlandine_server_storage)
   target_link_libraries(vorlandine_server_pages PUBLIC vorlandine_server_storage)
@@ -23,7 +32,7 @@ endif()
 if(VORLANDINE_TESTS)
   # The picture is proved against the window program's own driver, which
   # only the test links.
-  add_executable(server_pages_tests tests/server/results_screen_test.cpp)
+  add_executable(server_pages_tests tests/server/pages_test.cpp tests/server/results_screen_test.cpp)
   target_link_libraries(server_pages_tests PRIVATE vorlandine_server_pages vorlandine_driver vorlandine_tree PNG::PNG
                         GTest::gtest GTest::gtest_main)
   vorlandine_test_binary(server_pages_tests)

@@ -7,6 +7,7 @@
 // Content-Security-Policy forbids both), their look comes from /board.css.
 
 #include <optional>
+#include <string_view>
 
 #include "server/http_message.h"
 #include "server/storage.h"
@@ -21,3 +22,7 @@
 // fails a 503 page. Empty for a path that is none of these: the caller
 // answers it as it answers any unknown path.
 std::optional<HttpResponse> handleBoardPage(const HttpRequest& request, ResultStore& store);
+
+// The text of the pages' one stylesheet (server/board.css, built into the
+// program), as /board.css serves it.
+std::string_view boardStylesheet();
