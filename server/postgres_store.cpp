@@ -1,5 +1,6 @@
 #include "server/postgres_store.h"
 
+#include <libpq-fe.h>
 #include <pqxx/pqxx>
 
 #include <limits>
@@ -44,6 +45,16 @@ const SqlText& removeResultStatement() {
 const SqlText& pingStatement() {
   static const SqlText statement{"ping", std::string(kPing)};
   return statement;
+}
+
+// Whether libpq reads the URL. Its own message would quote the token it
+// could not read, a password perhaps: the caller says why in its own words.
+bool libpqReads(const std::string& url) {
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(url.c_str(), &error);
+  PQfreemem(error);
+  PQconninfoFree(options);
+  return options != nullptr;
 }
 
 std::string withConnectTimeout(const std::string& url) {
@@ -123,10 +134,17 @@ Status prepareSchema(pqxx::connection& connection) {
   return migrated;
 }
 
+// A failure of the database at `url`, in one line and without its
+// password.
+Status databaseFailure(std::string_view what, const std::string& url, const std::exception& error) {
+  return Status::failure(std::string(what) + " " + maskedDatabaseUrl(url) + ": " +
+                         withoutPasswords(firstLine(error.what()), url));
+}
+
 class PostgresResultStore final : public ResultStore {
  public:
-  PostgresResultStore(std::string url, std::string maskedUrl)
-      : url_(std::move(url)), maskedUrl_(std::move(maskedUrl)), pool_(kMaxIdleConnections) {}
+  PostgresResultStore(std::string url, std::string connectUrl)
+      : url_(std::move(url)), connectUrl_(std::move(connectUrl)), pool_(kMaxIdleConnections) {}
 
   StatusOr<PutOutcome> put(const IndexedResult& result, const std::string& receivedAt) override {
     if (Status storable = checkStorable(result, receivedAt); !storable.ok()) return storable;
@@ -213,7 +231,7 @@ class PostgresResultStore final : public ResultStore {
       try {
         if (!connection) {
           triedNewConnection = true;
-          connection = std::make_unique<PostgresConnection>(url_);
+          connection = std::make_unique<PostgresConnection>(connectUrl_);
         }
         auto value = work(*connection);
         pool_.giveBack(std::move(connection));
@@ -221,11 +239,11 @@ class PostgresResultStore final : public ResultStore {
       } catch (const pqxx::broken_connection& error) {
         pool_.clear();
         if (reused && !triedNewConnection && attempt < kWriteAttempts) continue;
-        return Status::failure("cannot reach the database " + maskedUrl_ + ": " + firstLine(error.what()));
+        return databaseFailure("cannot reach the database", url_, error);
       } catch (const pqxx::transaction_rollback& error) {
         if (connection && connection->connection().is_open()) pool_.giveBack(std::move(connection));
         if (attempt < kWriteAttempts) continue;
-        return Status::failure("the database " + maskedUrl_ + " failed: " + firstLine(error.what()));
+        return databaseFailure("a call failed on the database", url_, error);
       } catch (const std::exception& error) {
         // A statement that failed leaves its connection as it was, unless
         // the connection went with it.
@@ -234,28 +252,30 @@ class PostgresResultStore final : public ResultStore {
         } else {
           pool_.clear();
         }
-        return Status::failure("the database " + maskedUrl_ + " failed: " + firstLine(error.what()));
+        return databaseFailure("a call failed on the database", url_, error);
       }
     }
   }
 
-  const std::string url_;        // with the connect timeout
-  const std::string maskedUrl_;  // for messages
+  const std::string url_;         // as given, for messages (masked)
+  const std::string connectUrl_;  // with the connect timeout
   ConnectionPool<PostgresConnection> pool_;
 };
 
 }  // namespace
 
 StatusOr<std::unique_ptr<ResultStore>> openPostgresStore(const std::string& url) {
+  if (!libpqReads(url)) {
+    return Status::failure("the database URL " + maskedDatabaseUrl(url) + " is not one that libpq reads");
+  }
   const std::string connectUrl = withConnectTimeout(url);
-  const std::string masked = maskedDatabaseUrl(url);
   try {
     pqxx::connection connection(connectUrl);
     if (Status prepared = prepareSchema(connection); !prepared.ok()) return prepared;
   } catch (const pqxx::broken_connection& error) {
-    return Status::failure("cannot reach the database " + masked + ": " + firstLine(error.what()));
+    return databaseFailure("cannot reach the database", url, error);
   } catch (const std::exception& error) {
-    return Status::failure("the database " + masked + " failed: " + firstLine(error.what()));
+    return databaseFailure("cannot prepare the database", url, error);
   }
-  return std::unique_ptr<ResultStore>(std::make_unique<PostgresResultStore>(connectUrl, masked));
+  return std::unique_ptr<ResultStore>(std::make_unique<PostgresResultStore>(url, connectUrl));
 }

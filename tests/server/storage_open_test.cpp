@@ -34,17 +34,32 @@ TEST(OpenResultStore, RefusesAUrlOfAnyOtherKindNamingTheTwoItTakes) {
   }
 }
 
-TEST(OpenResultStore, APostgreSQLThatDoesNotAnswerFailsWithoutThePassword) {
-  // Nothing listens on port 1 of the loopback: refused at once.
-  for (const std::string url : {"postgresql://board:secret@127.0.0.1:1/board",
-                                "postgres://board@127.0.0.1:1/board?sslmode=disable&password=secret"}) {
+TEST(OpenResultStore, APostgreSQLUrlFailsWithoutItsPassword) {
+  // Nothing listens on port 1 of the loopback: refused at once. libpq's
+  // own messages quote what it could not read of a URL.
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"postgresql://board:secret@127.0.0.1:1/board", "cannot reach the database postgresql://board:***@127.0.0.1:1/board: "},
+      {"postgres://board@127.0.0.1:1/board?sslmode=disable&password=secret",
+       "cannot reach the database postgres://board@127.0.0.1:1/board?sslmode=disable&password=***: "},
+      {"postgresql://board:se%zzcret@127.0.0.1:1/board",
+       "the database URL postgresql://board:***@127.0.0.1:1/board is not one that libpq reads"},
+      {"postgresql://board@127.0.0.1:1/board?passwordsecret",
+       "the database URL postgresql://board@127.0.0.1:1/board?*** is not one that libpq reads"},
+      {"postgresql://board:secret@[::1/board", "the database URL postgresql://board:***@[::1/board is not one that libpq reads"},
+  };
+  for (const auto& [url, start] : cases) {
     const StatusOr<std::unique_ptr<ResultStore>> opened = openResultStore(url);
     ASSERT_FALSE(opened.ok()) << url;
-    EXPECT_EQ(opened.message().rfind("cannot reach the database postgres", 0), 0u) << opened.message();
-    EXPECT_NE(opened.message().find("***"), std::string::npos) << opened.message();
+    EXPECT_EQ(opened.message().substr(0, start.size()), start);
     EXPECT_EQ(opened.message().find("secret"), std::string::npos) << opened.message();
     EXPECT_EQ(opened.message().find('\n'), std::string::npos) << opened.message();
   }
+}
+
+TEST(WithoutPasswords, TakesThePasswordsOutOfADatabasesMessage) {
+  const std::string url = "postgresql://board:p%40ss@127.0.0.1/board?sslpassword=key&x=1";
+  EXPECT_EQ(withoutPasswords("bad token \"p%40ss\", user board, p@ss, key, in " + url, url),
+            "bad token \"***\", user board, ***, ***, in postgresql://board:***@127.0.0.1/board?sslpassword=***&x=1");
 }
 
 TEST(MaskedDatabaseUrl, HidesEveryPasswordAndNothingElse) {
@@ -56,7 +71,8 @@ TEST(MaskedDatabaseUrl, HidesEveryPasswordAndNothingElse) {
       {"postgresql://db.example.org/board?sslmode=require&password=s3cret",
        "postgresql://db.example.org/board?sslmode=require&password=***"},
       {"postgresql://board@db.example.org:5432/board", "postgresql://board@db.example.org:5432/board"},
-      {"postgresql://db.example.org/board?sslpassword_file=x", "postgresql://db.example.org/board?sslpassword_file=x"},
+      {"postgresql://db.example.org/board?sslpassword=s3cret&passfile=p", "postgresql://db.example.org/board?sslpassword=***&passfile=p"},
+      {"postgresql://db.example.org/board?passwords3cret", "postgresql://db.example.org/board?***"},
       {"sqlite:board.sqlite", "sqlite:board.sqlite"},
   };
   for (const auto& [url, masked] : cases) EXPECT_EQ(maskedDatabaseUrl(url), masked);
