@@ -37,3 +37,27 @@ if(VORLANDINE_TESTS)
                         GTest::gtest GTest::gtest_main)
   vorlandine_test_binary(server_pages_tests)
 endif()
+
+# The board as its readers see it: a real browser on a real server, and the
+# served picture against the real window's screen. The server is defined
+# after this file (cmake/server.cmake), so the tests are added once every
+# piece is in, and only where it is built.
+function(vorlandine_board_page_tests)
+  if(NOT VORLANDINE_TESTS OR NOT TARGET vorlandine-server)
+    return()
+  endif()
+  set(board_environment "VORLANDINE_SERVER=$<TARGET_FILE:vorlandine-server>")
+  if(TARGET vorlandine-cli)
+    list(APPEND board_environment "VORLANDINE_CLI=$<TARGET_FILE:vorlandine-cli>")
+  endif()
+  add_test(NAME server.test_browser COMMAND bash ${PROJECT_SOURCE_DIR}/tests/server/test_browser.sh)
+  set_tests_properties(server.test_browser PROPERTIES LABELS server RUN_SERIAL TRUE TIMEOUT 300
+    SKIP_RETURN_CODE 77 ENVIRONMENT "${board_environment}")
+  if(TARGET vorlandine AND NOT CMAKE_CROSSCOMPILING)
+    add_test(NAME server.test_board_picture COMMAND bash ${PROJECT_SOURCE_DIR}/tests/server/test_board_picture.sh)
+    set_tests_properties(server.test_board_picture PROPERTIES LABELS "server;e2e" RUN_SERIAL TRUE TIMEOUT 600
+      SKIP_RETURN_CODE 77
+      ENVIRONMENT "${board_environment};VORLANDINE_BIN=$<TARGET_FILE:vorlandine>;VORLANDINE_BUILD=${CMAKE_BINARY_DIR}")
+  endif()
+endfunction()
+cmake_language(DEFER CALL vorlandine_board_page_tests)

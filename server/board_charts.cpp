@@ -39,9 +39,9 @@ struct BarChartLayout {
   std::size_t longestLabel;  // characters
 };
 constexpr BarChartLayout kBars{.width = 960,
-                               .labelRight = 372,
-                               .barLeft = 380,
-                               .longestBar = 440,
+                               .labelRight = 322,
+                               .barLeft = 330,
+                               .longestBar = 420,
                                .rowHeight = 22,
                                .barHeight = 14,
                                .legendHeight = 26,
@@ -51,10 +51,17 @@ struct RunsChartLayout {
   int width;
   int height;
   int plotLeft, plotRight, plotTop, plotBottom;
+  double widestBar;
   std::size_t mostRunNumbers;  // runs are numbered under their bars up to this many
 };
-constexpr RunsChartLayout kRuns{
-    .width = 960, .height = 240, .plotLeft = 56, .plotRight = 950, .plotTop = 16, .plotBottom = 210, .mostRunNumbers = 40};
+constexpr RunsChartLayout kRuns{.width = 960,
+                                .height = 240,
+                                .plotLeft = 56,
+                                .plotRight = 950,
+                                .plotTop = 16,
+                                .plotBottom = 210,
+                                .widestBar = 48,
+                                .mostRunNumbers = 40};
 
 std::string number(double value) {
   char text[32];
@@ -120,7 +127,8 @@ std::string runsChartSvg(const std::vector<RunPoint>& runs, double median, std::
   for (const RunPoint& run : runs) highest = std::max(highest, run.index);
   const double scale = static_cast<double>(kRuns.plotBottom - kRuns.plotTop) / static_cast<double>(highest);
   const double pitch = static_cast<double>(kRuns.plotRight - kRuns.plotLeft) / static_cast<double>(std::max<std::size_t>(runs.size(), 1));
-  const double width = runs.size() > 200 ? pitch : pitch * 0.8;
+  // Bars touch where there are many runs, and stay slim where there are few.
+  const double width = std::min(runs.size() > 200 ? pitch : pitch * 0.8, kRuns.widestBar);
   std::string out = svgOpen(kRuns.width, kRuns.height, title);
   out += "<line class=\"axis\" x1=\"" + std::to_string(kRuns.plotLeft) + "\" y1=\"" + std::to_string(kRuns.plotBottom) +
          "\" x2=\"" + std::to_string(kRuns.plotRight) + "\" y2=\"" + std::to_string(kRuns.plotBottom) + "\" stroke=\"#888\"/>\n";
