@@ -47,21 +47,15 @@ constexpr BarChartLayout kBars{.width = 960,
                                .legendHeight = 26,
                                .longestLabel = 46};
 
+// The runs chart: the plot's edges inside the picture, the widest a bar
+// gets, and up to how many runs are numbered under their bars.
 struct RunsChartLayout {
-  int width;
-  int height;
+  int width, height;
   int plotLeft, plotRight, plotTop, plotBottom;
   double widestBar;
-  std::size_t mostRunNumbers;  // runs are numbered under their bars up to this many
+  std::size_t mostRunNumbers;
 };
-constexpr RunsChartLayout kRuns{.width = 960,
-                                .height = 240,
-                                .plotLeft = 56,
-                                .plotRight = 950,
-                                .plotTop = 16,
-                                .plotBottom = 210,
-                                .widestBar = 48,
-                                .mostRunNumbers = 40};
+constexpr RunsChartLayout kRuns{960, 240, 56, 950, 16, 210, 48, 40};
 
 std::string number(double value) {
   char text[32];
