@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# vorlandine-cli's manual page documents exactly the options that the
-# program's --help lists, short and long, and every value range --help
-# gives; and exactly its subcommands, each in a part of COMMANDS of its own
-# with exactly the options of its own --help (its --help aside, which every
-# command has).
+# A program's manual page (vorlandine-cli's, vorlandine-server's) documents
+# exactly the options that the program's --help lists, short and long, and
+# every value range --help gives; and exactly its subcommands, each in a
+# part of COMMANDS of its own with exactly the options of its own --help
+# (its --help aside, which every command has).
 set -euo pipefail
 cli=${1:?the program}
 page=${2:?its manual page}
