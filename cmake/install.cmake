@@ -4,7 +4,12 @@
 # and the papers (README, licence, the Debian copyright file and changelog).
 # On Windows: the exes beside the README, the licence and the glyphs' notice,
 # as the zip holds them.
+#
+# What follows belongs to the install component "vorlandine" (the package of
+# that name); the results board's own files form the component "server"
+# (the package vorlandine-server), its program included (cmake/server.cmake).
 include(GNUInstallDirs)
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME vorlandine)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -40,6 +45,22 @@ foreach(program ${VORLANDINE_PROGRAMS})
   list(APPEND compressed_papers ${papers}/${program}.1.gz)
   install(FILES ${papers}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+
+# The results board: its manual page (section 8, a system daemon), its
+# systemd unit with the file of its options, and the Debian papers of a
+# package of its own (the changelog is the source's, which both packages share).
+if(TARGET vorlandine-server)
+  vorlandine_gzip(${CMAKE_BINARY_DIR}/man/vorlandine-server.8 ${papers}/vorlandine-server.8.gz)
+  list(APPEND compressed_papers ${papers}/vorlandine-server.8.gz)
+  install(FILES ${papers}/vorlandine-server.8.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man8 COMPONENT server)
+  install(FILES packaging/copyright ${papers}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/vorlandine-server COMPONENT server)
+  install(CODE "set(unit_template \"${PROJECT_SOURCE_DIR}/packaging/server/vorlandine-server.service.in\")
+                set(unit_file \"${papers}/vorlandine-server.service\")
+                set(program_folder \"${CMAKE_INSTALL_BINDIR}\")"
+          COMPONENT server)
+  install(SCRIPT packaging/server/install_service.cmake COMPONENT server)
+endif()
 add_custom_target(compressed_papers ALL DEPENDS ${compressed_papers})
 
 install(TARGETS ${VORLANDINE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -37,6 +37,42 @@ else()
                   ERROR_QUIET)
 endif()
 
+# A build with the results board makes two Debian packages from the install
+# components (cmake/install.cmake): vorlandine, as a build without it makes
+# it, and vorlandine-server. CPack would put the one summary above both
+# descriptions: each description starts with its own instead.
+if(TARGET vorlandine-server)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_DEBIAN_VORLANDINE_PACKAGE_NAME vorlandine)
+  set(CPACK_DEBIAN_VORLANDINE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+  unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
+
+  set(server_packaging ${PROJECT_SOURCE_DIR}/packaging/server)
+  set(CPACK_DEBIAN_SERVER_PACKAGE_NAME vorlandine-server)
+  set(CPACK_DEBIAN_SERVER_PACKAGE_SOURCE vorlandine)
+  set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
+  set(CPACK_DEBIAN_SERVER_PACKAGE_SUGGESTS postgresql)
+  set(CPACK_DEBIAN_SERVER_DESCRIPTION "\
+results board for VORLANdine CPU benchmark results
+vorlandine-server keeps the result files that vorlandine-cli submits in a
+database, after checking them against their schema and their own runs, and
+shows them on web pages: processors ranked by their median VORLANdine index
+beside the 19 reference processors, every result with its runs and the
+program's own results screen, and comparisons of two results. It answers a
+JSON API for the submissions and queries, and Prometheus metrics.
+
+SQLite keeps the results on one machine; for a fleet, several server
+processes share one PostgreSQL database behind a reverse proxy.
+
+The package holds the server, its manual page and a hardened systemd unit,
+which it does not start: systemctl enable --now vorlandine-server.")
+  # The unit's bookkeeping on install, upgrade and removal, and the options
+  # file in /etc as a configuration file that an upgrade never overwrites.
+  set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
+      ${server_packaging}/postinst ${server_packaging}/prerm ${server_packaging}/postrm ${server_packaging}/conffiles)
+  set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+endif()
+
 # The Debian changelog and the AppStream metadata begin with the release
 # they describe: it must be this one.
 function(vorlandine_check_latest_release paper pattern)

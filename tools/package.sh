@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the release packages and gathers them in build/packages/:
 #   vorlandine_VERSION_amd64.deb             the Debian package for this machine
+#   vorlandine-server_VERSION_amd64.deb      the results board's package (this machine only)
 #   vorlandine_VERSION_arm64.deb             the Debian package for ARM64, cross-built
 #   vorlandine-VERSION-windows-x86_64.zip    the Windows programs, cross-built
 # Each comes from a release build of its own, without tests or benchmarks
