@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Checks the packages that tools/package.sh gathered:
 #   tools/check_packages.sh [DIR]      (DIR: build/packages)
-# Every Debian package: lintian finds no error; dpkg installs it into a
-# scratch root (this machine's own packages stay as they are), where its
-# vorlandine-cli prints the package's version (through qemu-user for an
-# arm64 package), the desktop entry and the AppStream metadata validate, the
-# icons are PNG files of their sizes and both manual pages are there.
+# Every Debian package: lintian finds no error and no warning; dpkg installs
+# it into a scratch root (this machine's own packages stay as they are; the
+# maintainer scripts run there too, told so by DPKG_ROOT).
+# A vorlandine package: its vorlandine-cli prints the package's version
+# (through qemu-user for an arm64 package), the desktop entry and the
+# AppStream metadata validate, the icons are PNG files of their sizes and
+# both manual pages are there.
+# The vorlandine-server package: the server prints its version, its manual
+# page is there, systemd-analyze verifies its unit as installed (beside this
+# machine's own units) and rates the unit's exposure at most 2.0, the
+# options file is a configuration file, and a purge leaves nothing behind.
 # The Windows zip: it holds exactly the two exes, the README, the licence
 # and the glyphs' notice; vorlandine.exe carries the icon and the version
 # resource, vorlandine-cli.exe the version resource, and it prints the
@@ -45,14 +51,37 @@ png_of_size() {  # png_of_size FILE SIZE
 }
 
 # dpkg_install ROOT DEB: into a scratch root with a dpkg database of its own,
-# whatever the package's architecture.
+# whatever the package's architecture. The maintainer scripts run on this
+# machine's shell with DPKG_ROOT set to the root, which they and
+# deb-systemd-helper keep to.
 dpkg_install() {
   mkdir -p "$1/var/lib/dpkg/info" "$1/var/lib/dpkg/updates"
   touch "$1/var/lib/dpkg/status"
-  dpkg --root="$1" --log=/dev/null --force-depends --force-architecture --install "$2"
+  dpkg --root="$1" --log=/dev/null --force-depends --force-architecture --force-script-chrootless --install "$2"
+}
+
+dpkg_purge() {  # dpkg_purge ROOT PACKAGE
+  dpkg --root="$1" --log=/dev/null --force-depends --force-script-chrootless --purge "$2"
+}
+
+# Prints what of ROOT is not dpkg's own database; fails if anything is.
+nothing_left() {
+  local left
+  left=$(find "$1" -mindepth 1 -not -type d -not -path "$1/var/lib/dpkg/*")
+  [ -z "$left" ] || { echo "left behind:"; echo "$left"; return 1; }
 }
 
 check_deb() {
+  local deb=$1
+  echo "== $(basename "$deb")"
+  check "lintian reports no error and no warning" lintian --fail-on error,warning "$deb"
+  case $(dpkg-deb --field "$deb" Package) in
+    vorlandine-server) check_server_deb "$deb" ;;
+    *) check_programs_deb "$deb" ;;
+  esac
+}
+
+check_programs_deb() {
   local deb=$1 root version runner=()
   root=$scratch/$(basename "$deb" .deb)
   version=$(dpkg-deb --field "$deb" Version)
@@ -60,8 +89,6 @@ check_deb() {
     "$(dpkg --print-architecture)") ;;
     arm64) runner=(qemu-aarch64) ;;
   esac
-  echo "== $(basename "$deb")"
-  check "lintian reports no error" lintian --fail-on error "$deb"
   check "installs into a scratch root" dpkg_install "$root" "$deb"
   check "vorlandine-cli --version prints $version" \
     prints "vorlandine-cli $version" "${runner[@]}" "$root/usr/bin/vorlandine-cli" --version
@@ -74,6 +101,48 @@ check_deb() {
   done
   check "both manual pages are there, compressed" \
     gzip --test "$root/usr/share/man/man1/vorlandine.1.gz" "$root/usr/share/man/man1/vorlandine-cli.1.gz"
+}
+
+# systemd-analyze verify UNIT_PATH in a copy of ROOT that also holds this
+# machine's units (the targets the unit is ordered with), the manual page
+# of its Documentation= found in the root: any line it prints is a fault.
+unit_verifies() {  # unit_verifies ROOT UNIT_PATH
+  local world=$scratch/verify output
+  rm -rf "$world"
+  cp -a "$1" "$world"
+  cp -an /usr/lib/systemd/system/. "$world/usr/lib/systemd/system/"
+  output=$(MANPATH=$world/usr/share/man systemd-analyze verify --root="$world" "$2" 2>&1) || {
+    echo "$output"; return 1; }
+  [ -z "$output" ] || { echo "$output"; return 1; }
+}
+
+# The overall exposure of systemd-analyze security, 0 (none) to 10 (all):
+# its threshold counts tenths.
+unit_exposure_at_most() {  # unit_exposure_at_most ROOT UNIT_PATH TENTHS
+  systemd-analyze security --offline=yes --root="$1" --threshold="$3" "$2" >/dev/null || {
+    systemd-analyze security --offline=yes --root="$1" "$2" | tail -n 1; return 1; }
+}
+
+is_conffile() {  # is_conffile ROOT PACKAGE PATH
+  dpkg-query --admindir="$1/var/lib/dpkg" --showformat='${Conffiles}\n' --show "$2" | grep -q "^ $3 "
+}
+
+check_server_deb() {
+  local deb=$1 root version unit=/usr/lib/systemd/system/vorlandine-server.service
+  root=$scratch/$(basename "$deb" .deb)
+  version=$(dpkg-deb --field "$deb" Version)
+  check "installs into a scratch root" dpkg_install "$root" "$deb"
+  check "vorlandine-server --version prints $version" \
+    prints "vorlandine-server $version" "$root/usr/bin/vorlandine-server" --version
+  check "the manual page is there, compressed" gzip --test "$root/usr/share/man/man8/vorlandine-server.8.gz"
+  check "the copyright file and the changelog are there" \
+    test -s "$root/usr/share/doc/vorlandine-server/copyright" -a -s "$root/usr/share/doc/vorlandine-server/changelog.gz"
+  check "systemd-analyze verify accepts the unit" unit_verifies "$root" "$unit"
+  check "the unit's exposure is at most 2.0 (systemd-analyze security)" unit_exposure_at_most "$root" "$unit" 20
+  check "/etc/default/vorlandine-server is a configuration file" \
+    is_conffile "$root" vorlandine-server /etc/default/vorlandine-server
+  check "purges without a trace" dpkg_purge "$root" vorlandine-server
+  check "nothing of it is left in the scratch root" nothing_left "$root"
 }
 
 zip_holds_exactly() {  # zip_holds_exactly ZIP NAME...: the zip's files, in any order
