@@ -66,10 +66,28 @@ std::string number(double value) {
   return out;
 }
 
+// ` name="value"`, the value escaped. Appended piece by piece: GCC 12 warns
+// falsely (-Wrestrict, bug 105329) on a sum of strings begun by a literal.
+std::string attribute(std::string_view name, std::string_view value) {
+  std::string out(" ");
+  out.append(name).append("=\"").append(escapeHtml(value)).append("\"");
+  return out;
+}
+
+std::string attribute(std::string_view name, double value) { return attribute(name, number(value)); }
+
+// <name attributes>text</name>, the text escaped.
+std::string element(std::string_view name, const std::string& attributes, std::string_view text) {
+  std::string out("<");
+  out.append(name).append(attributes).append(">").append(escapeHtml(text)).append("</").append(name).append(">");
+  return out;
+}
+
 std::string svgOpen(int width, int height, std::string_view title) {
-  return "<svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(width) + " " +
-         std::to_string(height) + "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-         "\" role=\"img\" aria-label=\"" + escapeHtml(title) + "\"><title>" + escapeHtml(title) + "</title>\n";
+  return "<svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\"" +
+         attribute("viewBox", "0 0 " + std::to_string(width) + " " + std::to_string(height)) +
+         attribute("width", width) + attribute("height", height) + " role=\"img\"" + attribute("aria-label", title) + ">" +
+         element("title", "", title) + "\n";
 }
 
 std::string legend(const std::vector<ChartBar>& bars) {
@@ -77,9 +95,9 @@ std::string legend(const std::vector<ChartBar>& bars) {
   int x = 0;
   for (const KindStyle& style : kKindStyles) {
     if (std::none_of(bars.begin(), bars.end(), [&](const ChartBar& bar) { return bar.kind == style.kind; })) continue;
-    out += "<g class=\"legend " + std::string(style.name) + "\"><rect x=\"" + std::to_string(x) +
-           "\" y=\"4\" width=\"14\" height=\"14\" fill=\"" + style.fill + "\"/><text x=\"" + std::to_string(x + 20) +
-           "\" y=\"16\">" + escapeHtml(style.legend) + "</text></g>\n";
+    out += "<g" + attribute("class", std::string("legend ") + style.name) + "><rect" + attribute("x", x) +
+           " y=\"4\" width=\"14\" height=\"14\"" + attribute("fill", style.fill) + "/>" +
+           element("text", attribute("x", x + 20) + " y=\"16\"", style.legend) + "</g>\n";
     x += 320;
   }
   return out;
@@ -88,16 +106,38 @@ std::string legend(const std::vector<ChartBar>& bars) {
 std::string barRow(const ChartBar& bar, int y, double scale) {
   const KindStyle& style = styleOf(bar.kind);
   const double length = bar.value > 0 ? static_cast<double>(bar.value) * scale : 0.0;
-  const std::string textY = std::to_string(y + kBars.barHeight - 3);
-  std::string label = "<text class=\"label\" x=\"" + std::to_string(kBars.labelRight) + "\" y=\"" + textY +
-                      "\" text-anchor=\"end\">" + escapeHtml(shortenText(bar.label, kBars.longestLabel)) + "</text>";
-  if (!bar.href.empty()) label = "<a href=\"" + escapeHtml(bar.href) + "\">" + label + "</a>";
-  return "<g class=\"row " + std::string(style.name) + "\"><title>" + escapeHtml(bar.label) + ": " +
-         escapeHtml(bar.valueText) + "</title>" + label + "<rect class=\"bar " + style.name + "\" x=\"" +
-         std::to_string(kBars.barLeft) + "\" y=\"" + std::to_string(y) + "\" width=\"" + number(length) + "\" height=\"" +
-         std::to_string(kBars.barHeight) + "\" fill=\"" + style.fill + "\" data-value=\"" + std::to_string(bar.value) +
-         "\"/><text class=\"value\" x=\"" + number(kBars.barLeft + length + 6) + "\" y=\"" + textY + "\">" +
-         escapeHtml(bar.valueText) + "</text></g>\n";
+  const std::string textY = attribute("y", y + kBars.barHeight - 3);
+  std::string label = element("text", " class=\"label\"" + attribute("x", kBars.labelRight) + textY +
+                                          " text-anchor=\"end\"", shortenText(bar.label, kBars.longestLabel));
+  if (!bar.href.empty()) label = "<a" + attribute("href", bar.href) + ">" + label + "</a>";
+  return "<g" + attribute("class", std::string("row ") + style.name) + ">" +
+         element("title", "", bar.label + ": " + bar.valueText) + label + "<rect" +
+         attribute("class", std::string("bar ") + style.name) + attribute("x", kBars.barLeft) + attribute("y", y) +
+         attribute("width", length) + attribute("height", kBars.barHeight) + attribute("fill", style.fill) +
+         attribute("data-value", std::to_string(bar.value)) + "/>" +
+         element("text", " class=\"value\"" + attribute("x", kBars.barLeft + length + 6) + textY, bar.valueText) +
+         "</g>\n";
+}
+
+// The runs chart's frame: the base line and the scale's two ends.
+std::string runsAxis(std::int64_t highest) {
+  const std::string labelX = attribute("x", kRuns.plotLeft - 6) + " text-anchor=\"end\"";
+  return "<line class=\"axis\"" + attribute("x1", kRuns.plotLeft) + attribute("y1", kRuns.plotBottom) +
+         attribute("x2", kRuns.plotRight) + attribute("y2", kRuns.plotBottom) + " stroke=\"#888\"/>\n" +
+         element("text", " class=\"axis\"" + labelX + attribute("y", kRuns.plotTop + 4), std::to_string(highest)) +
+         element("text", " class=\"axis\"" + labelX + attribute("y", kRuns.plotBottom + 4), "0") + "\n";
+}
+
+std::string runBar(std::size_t number, const RunPoint& run, double x, double width, double scale) {
+  const double height = run.index > 0 ? static_cast<double>(run.index) * scale : 0.0;
+  return "<rect" + attribute("class", run.outlier ? "run outlier" : "run") + attribute("x", x) +
+         attribute("y", kRuns.plotBottom - height) + attribute("width", width) + attribute("height", height) +
+         attribute("fill", run.outlier ? "#ff007d" : "#3287ff") + attribute("data-value", std::to_string(run.index)) +
+         ">" +
+         element("title", "",
+                 "run " + std::to_string(number) + ": index " + std::to_string(run.index) +
+                     (run.outlier ? " (an outlier)" : "")) +
+         "</rect>\n";
 }
 
 }  // namespace
@@ -120,31 +160,25 @@ std::string runsChartSvg(const std::vector<RunPoint>& runs, double median, std::
   std::int64_t highest = 1;
   for (const RunPoint& run : runs) highest = std::max(highest, run.index);
   const double scale = static_cast<double>(kRuns.plotBottom - kRuns.plotTop) / static_cast<double>(highest);
-  const double pitch = static_cast<double>(kRuns.plotRight - kRuns.plotLeft) / static_cast<double>(std::max<std::size_t>(runs.size(), 1));
+  const std::size_t slots = std::max<std::size_t>(runs.size(), 1);
+  const double pitch = static_cast<double>(kRuns.plotRight - kRuns.plotLeft) / static_cast<double>(slots);
   // Bars touch where there are many runs, and stay slim where there are few.
   const double width = std::min(runs.size() > 200 ? pitch : pitch * 0.8, kRuns.widestBar);
-  std::string out = svgOpen(kRuns.width, kRuns.height, title);
-  out += "<line class=\"axis\" x1=\"" + std::to_string(kRuns.plotLeft) + "\" y1=\"" + std::to_string(kRuns.plotBottom) +
-         "\" x2=\"" + std::to_string(kRuns.plotRight) + "\" y2=\"" + std::to_string(kRuns.plotBottom) + "\" stroke=\"#888\"/>\n";
-  out += "<text class=\"axis\" x=\"" + std::to_string(kRuns.plotLeft - 6) + "\" y=\"" + std::to_string(kRuns.plotTop + 4) +
-         "\" text-anchor=\"end\">" + std::to_string(highest) + "</text><text class=\"axis\" x=\"" +
-         std::to_string(kRuns.plotLeft - 6) + "\" y=\"" + std::to_string(kRuns.plotBottom + 4) + "\" text-anchor=\"end\">0</text>\n";
+  std::string out = svgOpen(kRuns.width, kRuns.height, title) + runsAxis(highest);
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    const RunPoint& run = runs[i];
-    const double height = run.index > 0 ? static_cast<double>(run.index) * scale : 0.0;
     const double x = kRuns.plotLeft + pitch * static_cast<double>(i) + (pitch - width) / 2;
-    out += "<rect class=\"run" + std::string(run.outlier ? " outlier" : "") + "\" x=\"" + number(x) + "\" y=\"" +
-           number(kRuns.plotBottom - height) + "\" width=\"" + number(width) + "\" height=\"" + number(height) +
-           "\" fill=\"" + (run.outlier ? "#ff007d" : "#3287ff") + "\" data-value=\"" + std::to_string(run.index) +
-           "\"><title>run " + std::to_string(i + 1) + ": index " + std::to_string(run.index) +
-           (run.outlier ? " (an outlier)" : "") + "</title></rect>\n";
+    out += runBar(i + 1, runs[i], x, width, scale);
     if (runs.size() <= kRuns.mostRunNumbers)
-      out += "<text class=\"axis\" x=\"" + number(x + width / 2) + "\" y=\"" + std::to_string(kRuns.plotBottom + 16) +
-             "\" text-anchor=\"middle\">" + std::to_string(i + 1) + "</text>\n";
+      out += element("text",
+                     " class=\"axis\"" + attribute("x", x + width / 2) + attribute("y", kRuns.plotBottom + 16) +
+                         " text-anchor=\"middle\"",
+                     std::to_string(i + 1)) +
+             "\n";
   }
-  const std::string medianY = number(kRuns.plotBottom - std::max(median, 0.0) * scale);
-  out += "<line class=\"median\" x1=\"" + std::to_string(kRuns.plotLeft) + "\" y1=\"" + medianY + "\" x2=\"" +
-         std::to_string(kRuns.plotRight) + "\" y2=\"" + medianY + "\" stroke=\"#ffa000\" stroke-width=\"2\" " +
-         "stroke-dasharray=\"8 4\"><title>median " + number(median) + "</title></line>\n";
+  const double medianY = kRuns.plotBottom - std::max(median, 0.0) * scale;
+  out += "<line class=\"median\"" + attribute("x1", kRuns.plotLeft) + attribute("y1", medianY) +
+         attribute("x2", kRuns.plotRight) + attribute("y2", medianY) +
+         " stroke=\"#ffa000\" stroke-width=\"2\" stroke-dasharray=\"8 4\">" +
+         element("title", "", "median " + number(median)) + "</line>\n";
   return out + "</svg>\n";
 }

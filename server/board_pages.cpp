@@ -93,6 +93,9 @@ std::string valueText(const ResultJson& value) {
   return value.is_array() ? "[" + out + "]" : out;
 }
 
+// A tag or a note, which a result may leave out.
+std::string optionalText(const ResultJson& value) { return value.is_null() ? "none" : value.get<std::string>(); }
+
 // "processor_model" as "processor model".
 std::string memberName(std::string name) {
   std::replace(name.begin(), name.end(), '_', ' ');
@@ -181,8 +184,8 @@ std::vector<ChartBar> referenceBars() {
   fillScoreTable(table);
   std::vector<ChartBar> bars;
   for (std::size_t row = 1; row < table.labels.size(); ++row)
-    bars.push_back({referenceLabel(table.labels[row]), table.scores[row], std::to_string(table.scores[row]) + " (reference)",
-                    BarKind::reference, ""});
+    bars.push_back({referenceLabel(table.labels[row]), table.scores[row],
+                    std::to_string(table.scores[row]) + " (reference)", BarKind::reference, ""});
   return bars;
 }
 
@@ -226,7 +229,7 @@ std::string newestResultsTable(const std::vector<StoredResult>& results) {
   for (const StoredResult& stored : results) {
     const IndexedResult& result = stored.result;
     table += "<tr><td>" + resultLink(result.resultId, shortId(result.resultId)) + "</td><td>" +
-             escapeHtml(stored.receivedAt) + "</td><td>" + escapeHtml(result.processorModel) +
+             escapeHtml(stored.receivedAt) + "</td><td class=\"text\">" + escapeHtml(result.processorModel) +
              "</td><td class=\"number\">" + std::to_string(result.index) + "</td><td class=\"number\">" +
              std::to_string(result.runs) + "</td><td class=\"number\">" + std::to_string(result.threads) +
              "</td><td>" + escapeHtml(result.tag.value_or("")) + "</td><td>" +
@@ -297,7 +300,8 @@ std::string runsTable(const ResultJson& runs) {
     table += "<tr>";
     for (const auto& [member, inner] : columns) {
       const ResultJson* cell = run.contains(member) ? &run.at(member) : nullptr;
-      if (cell != nullptr && !inner.empty()) cell = cell->is_object() && cell->contains(inner) ? &cell->at(inner) : nullptr;
+      if (cell != nullptr && !inner.empty())
+        cell = cell->is_object() && cell->contains(inner) ? &cell->at(inner) : nullptr;
       table += "<td>" + (cell == nullptr ? std::string() : escapeHtml(valueText(*cell))) + "</td>";
     }
     table += "</tr>\n";
@@ -308,7 +312,8 @@ std::string runsTable(const ResultJson& runs) {
 std::string runsSection(const ResultJson& document) {
   const ResultJson& runs = document.at("runs");
   std::vector<RunPoint> points;
-  for (const ResultJson& run : runs) points.push_back({run.at("index").get<std::int64_t>(), run.value("outlier", false)});
+  for (const ResultJson& run : runs)
+    points.push_back({run.at("index").get<std::int64_t>(), run.value("outlier", false)});
   const double median = document.at("summary").at("median").get<double>();
   return "<h2>Runs</h2>\n" +
          runsChartSvg(points, median, "The index of each run, with the median as a dashed line") +
@@ -407,8 +412,8 @@ HttpResponse resultPage(const std::string& resultId, ResultStore& store) {
   std::vector<NamedValue> identity = {{"result", resultId},
                                       {"created", document.at("created_at").get<std::string>()},
                                       {"received", stored.receivedAt},
-                                      {"tag", valueText(document.at("tag"))},
-                                      {"note", valueText(document.at("note"))}};
+                                      {"tag", optionalText(document.at("tag"))},
+                                      {"note", optionalText(document.at("note"))}};
   for (NamedValue& row : memberRows(document.at("program"))) identity.push_back({"program " + row.name, row.value});
   main += namedValueTable(identity);
   main += "<p><a href=\"" + escapeHtml("/api/v1/results/" + resultId) + "\">The document as stored (JSON)</a></p>\n";
@@ -441,10 +446,11 @@ HttpResponse screenPicture(const std::string& resultId, ResultStore& store) {
 
 std::string comparedResult(const char* name, const std::string& resultId, const ResultJson& document,
                            std::size_t runs) {
+  const std::string model = document.at("machine").at("processor_model").get<std::string>();
   return "<tr><th scope=\"row\">" + std::string(name) + "</th><td>" + resultLink(resultId, shortId(resultId)) +
-         "</td><td>" + escapeHtml(document.at("machine").at("processor_model").get<std::string>()) + "</td><td>" +
+         "</td><td class=\"text\">" + escapeHtml(model) + "</td><td>" +
          escapeHtml(document.at("created_at").get<std::string>()) + "</td><td>" +
-         escapeHtml(valueText(document.at("tag"))) + "</td><td class=\"number\">" +
+         escapeHtml(optionalText(document.at("tag"))) + "</td><td class=\"number\">" +
          decimal(document.at("summary").at("median").get<double>(), 1) + "</td><td class=\"number\">" +
          std::to_string(runs) + "</td></tr>\n";
 }

@@ -114,6 +114,7 @@ std::string htmlPage(std::string_view title, std::string_view main) {
 std::string namedValueTable(const std::vector<NamedValue>& rows) {
   std::string out = "<table class=\"named\">\n";
   for (const NamedValue& row : rows)
-    out += "<tr><th scope=\"row\">" + escapeHtml(row.name) + "</th><td>" + escapeHtml(row.value) + "</td></tr>\n";
+    out += "<tr><th scope=\"row\">" + escapeHtml(row.name) + "</th><td class=\"text\">" + escapeHtml(row.value) +
+           "</td></tr>\n";
   return out + "</table>\n";
 }
