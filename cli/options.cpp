@@ -35,10 +35,15 @@ constexpr std::string_view kExamples =
     "  vorlandine-cli --runs 6 --tag new   six runs, saved with the tag new\n"
     "  vorlandine-cli history              the saved results, newest first\n"
     "  vorlandine-cli compare A new        is the latest result tagged new faster than A?\n"
+    "  vorlandine-cli --runs auto --submit https://board.example.org --tag lab\n"
+    "                                      measured, saved and sent to a results board\n"
+    "  vorlandine-cli submit new --to https://board.example.org --token-file board.token\n"
+    "                                      a saved result sent to a board that wants a token\n"
     "\n"
     "Exit codes: 0 done, 1 report not written, 2 bad command line, 3 a run counted wrong,\n"
-    "4 results folder not written or read, 5 a result named is unknown or invalid,\n"
-    "130 interrupted (with --duration after the run in flight, reporting what was measured).\n";
+    "4 results folder not written or read, 5 a result named is unknown or invalid, or it\n"
+    "did not reach the board (it stays saved), 130 interrupted (with --duration after the\n"
+    "run in flight, reporting what was measured).\n";
 
 // A whole decimal number within the bounds, or an error line naming the
 // option. Signs, spaces and fractions are malformed: CLI11's own integer
@@ -106,6 +111,19 @@ void addResultsDir(CLI::App& command, std::string& resultsDir) {
       ->type_name("DIR");
 }
 
+void addTokenFile(CLI::App& command, std::string& tokenFile) {
+  command.add_option("--token-file", tokenFile, "The board's token: the first line of FILE (never printed)")
+      ->type_name("FILE");
+}
+
+// The board of --submit or --to, or an error line.
+std::optional<std::string> readBoard(const std::string& option, const std::string& text, Options& options) {
+  StatusOr<BoardUrl> board = parseBoardUrl(text);
+  if (!board.ok()) return option + ": " + board.message();
+  options.board = std::move(board).value();
+  return std::nullopt;
+}
+
 void addFormats(CLI::App& command, Outputs& outputs, bool csv) {
   CLI::Option* jsonFlag = command.add_flag("--json", outputs.json, "Write JSON on stdout");
   if (csv) jsonFlag->excludes(command.add_flag("--csv", outputs.csv, "Write CSV on stdout"));
@@ -131,6 +149,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
   std::string note;
   std::string resultsDir;
   std::string compareTo;
+  std::string boardText;
+  std::string tokenFile;
   std::vector<std::string> references;
   CLI::Option* runsOption =
       app.add_option("--runs", runsText,
@@ -155,6 +175,10 @@ ParseResult parseOptions(int argc, const char* const* argv) {
   addResultsDir(app, resultsDir);
   app.add_option("--compare-to", compareTo, "Compare the new result with a saved one (id, tag or file)")
       ->type_name("A");
+  app.add_option("--submit", boardText,
+                 "After saving it, send the result to the results board at URL (http:// or https://, its base URL)")
+      ->type_name("URL");
+  addTokenFile(app, tokenFile);
 
   CLI::App* history = app.add_subcommand("history", "List the saved results, newest first");
   addFormats(*history, outputs, true);
@@ -178,6 +202,16 @@ ParseResult parseOptions(int argc, const char* const* argv) {
   CLI::App* import = app.add_subcommand("import", "Check result files and copy the valid ones into the history");
   import->add_option("FILE", references, "Result files, from any machine")->required()->expected(1, -1);
   addResultsDir(*import, resultsDir);
+
+  CLI::App* submit = app.add_subcommand("submit", "Send saved results to a results board");
+  submit->add_option("RESULT", references, "Ids (or unique starts of them), tags (their latest result) or result files")
+      ->required()
+      ->expected(1, -1);
+  submit->add_option("--to", boardText, "The results board's URL (http:// or https://, its base URL)")
+      ->type_name("URL")
+      ->required();
+  addTokenFile(*submit, tokenFile);
+  addResultsDir(*submit, resultsDir);
   // Set after the subcommands, which would copy it into their own help.
   app.footer(std::string(kExamples));
 
@@ -185,7 +219,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     // After a subcommand, --help is that subcommand's.
-    for (CLI::App* command : {history, show, compare, import}) {
+    for (CLI::App* command : {history, show, compare, import, submit}) {
       if (command->parsed()) return {ParseOutcome::Help, {}, command->help()};
     }
     return {ParseOutcome::Help, {}, app.help()};
@@ -201,13 +235,13 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     CLI::App* command;
     Command is;
   } commands[] = {{history, Command::History}, {show, Command::Show}, {compare, Command::Compare},
-                  {import, Command::Import}};
+                  {import, Command::Import}, {submit, Command::Submit}};
   for (const auto& c : commands) {
     if (c.command->parsed()) options.command = c.is;
   }
   if (options.command != Command::Measure) {
     for (const char* option : {"--runs", "--warmup", "--duration", "--threads", "--json", "--csv", "--quiet",
-                               "--no-save", "--tag", "--note", "--compare-to"}) {
+                               "--no-save", "--tag", "--note", "--compare-to", "--submit", "--token-file"}) {
       if (app.count(option) > 0) {
         return invalid(std::string("vorlandine-cli: ") + option + " belongs before no subcommand; see --help");
       }
@@ -257,6 +291,16 @@ ParseResult parseOptions(int argc, const char* const* argv) {
       return invalid("vorlandine-cli: --compare-to: the comparison is text; use compare --json after the run");
     }
     options.compareTo = compareTo;
+  }
+  if (app.count("--submit") > 0 || submit->parsed()) {
+    if (auto error = readBoard(submit->parsed() ? "--to" : "--submit", boardText, options)) {
+      return invalid("vorlandine-cli: " + *error);
+    }
+  }
+  if (app.count("--token-file") > 0 || submit->count("--token-file") > 0) {
+    if (!options.board) return invalid("vorlandine-cli: --token-file: only with --submit URL");
+    if (tokenFile.empty()) return invalid("vorlandine-cli: --token-file: an empty file name");
+    options.tokenFile = tokenFile;
   }
   options.references = options.command == Command::Compare ? std::vector<std::string>{first, second} : references;
   return result;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/board_url.h"
+
 // The output format on stdout.
 enum class OutputFormat { Text, Json, Csv };
 
@@ -18,7 +20,7 @@ enum class RunPlan {
 
 // What the program is to do: measure (no subcommand), or one of the
 // subcommands on the saved results.
-enum class Command { Measure, History, Show, Compare, Import };
+enum class Command { Measure, History, Show, Compare, Import, Submit };
 
 // What the command line asks for.
 struct Options {
@@ -36,8 +38,10 @@ struct Options {
   std::optional<std::string> note;        // measure: any text of at most kLongestNote bytes
   std::optional<std::string> resultsDir;  // --results-dir, not empty
   std::optional<std::string> compareTo;   // measure: --compare-to A
+  std::optional<BoardUrl> board;          // measure: --submit URL; submit: --to URL
+  std::optional<std::string> tokenFile;   // --token-file, only with a board; read when it is used
   // show: one id; compare: A and B (id prefix, tag or file); import: the
-  // files, at least one.
+  // files, at least one; submit: ids, tags or files, at least one.
   std::vector<std::string> references;
 };
 
@@ -59,7 +63,9 @@ struct ParseResult {
 // missing or malformed value, a value out of range, two output formats, an
 // argument that is no option, --runs with --duration, a tag that is not
 // isValidTag, a note longer than kLongestNote, --compare-to with --json or
-// --csv, or a measurement's option given to a subcommand is Invalid.
+// --csv, a URL of --submit or --to that parseBoardUrl refuses, --token-file
+// without --submit, or a measurement's option given to a subcommand is
+// Invalid.
 ParseResult parseOptions(int argc, const char* const* argv);
 
 // The program's version line, "vorlandine-cli 1.0.0".

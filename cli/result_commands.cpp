@@ -195,7 +195,7 @@ std::string savedLine(const ResultJson& document, const std::filesystem::path& f
   return "Saved as " + shortId(document.at("result_id").get<std::string>()) + " in " + file.string() + "\n";
 }
 
-int runResultCommand(const Options& options, Platform& platform) {
+int runResultCommand(const Options& options, Platform& platform, Network& network) {
   const StatusOr<std::filesystem::path> folder = resultsFolder(options.resultsDir, platform.environment);
   if (!folder.ok()) return failWith(platform.err, kExitResultsFolder, folder.message());
   switch (options.command) {
@@ -203,6 +203,7 @@ int runResultCommand(const Options& options, Platform& platform) {
     case Command::Show: return show(options, folder.value(), platform);
     case Command::Compare: return compare(options, folder.value(), platform);
     case Command::Import: return import(options, folder.value(), platform);
+    case Command::Submit: return submitSaved(options, folder.value(), platform, network);
     case Command::Measure: break;
   }
   return kExitUsage;

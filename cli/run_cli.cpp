@@ -33,6 +33,23 @@ ResultIdentity identityOf(const Session& session, Platform& platform, bool& have
           thisBuild(session.machine.compiler), session.options.tag, session.options.note};
 }
 
+// Sends the measurement's result to the board after its report: the
+// submission's line on stdout after a text report, on stderr after a JSON
+// or CSV one (stdout stays one document). A result without an id of its
+// own is not sent, as it could be taken for another.
+int submit(const Destination& destination, const Options& options, const ResultJson& document, bool haveId,
+           const Status& saved, const StatusOr<std::filesystem::path>& folder, Platform& platform, Network& network) {
+  const std::string kept = !options.save ? "not saved (--no-save)"
+                           : saved.ok()  ? "saved in " + (folder.value() / resultFileName(document)).string()
+                                         : "not saved either";
+  if (!haveId) {
+    platform.err << notSubmittedLine(document, destination.board, "the system gave no random bits for its id", kept);
+    return kExitNotSubmitted;
+  }
+  std::ostream& lines = options.format == OutputFormat::Text ? platform.out : platform.err;
+  return submitMeasured(destination, document, kept, lines, options.quiet, platform, network);
+}
+
 }  // namespace
 
 int writeReport(const std::string& text, std::ostream& out, std::ostream& err) {
@@ -180,6 +197,12 @@ class Runs {
 }  // namespace
 
 int runCli(int argc, const char* const* argv, const Kernel& kernel, Platform& platform) {
+  const std::unique_ptr<HttpClient> http = systemHttpClient();
+  Network network{*http, sleepFor};
+  return runCli(argc, argv, kernel, platform, network);
+}
+
+int runCli(int argc, const char* const* argv, const Kernel& kernel, Platform& platform, Network& network) {
   const ParseResult parsed = parseOptions(argc, argv);
   if (parsed.outcome == ParseOutcome::Help) return writeReport(parsed.text, platform.out, platform.err);
   if (parsed.outcome == ParseOutcome::Invalid) {
@@ -187,7 +210,18 @@ int runCli(int argc, const char* const* argv, const Kernel& kernel, Platform& pl
     return kExitUsage;
   }
 
-  if (parsed.options.command != Command::Measure) return runResultCommand(parsed.options, platform);
+  if (parsed.options.command != Command::Measure) return runResultCommand(parsed.options, platform, network);
+
+  // A token file that cannot be read costs no measurement either.
+  std::optional<Destination> destination;
+  if (parsed.options.board) {
+    StatusOr<Destination> checked = destinationOf(parsed.options);
+    if (!checked.ok()) {
+      platform.err << "vorlandine-cli: " << checked.message() << '\n';
+      return kExitUsage;
+    }
+    destination = std::move(checked).value();
+  }
 
   // Where the result goes, and the one it is compared with, are settled
   // before the runs: a name that finds nothing costs no measurement.
@@ -238,8 +272,12 @@ int runCli(int argc, const char* const* argv, const Kernel& kernel, Platform& pl
   }
   const int written = writeReport(report, platform.out, platform.err);
   if (!saved.ok()) platform.err << "vorlandine-cli: the result was not saved: " << saved.message() << '\n';
+  const int submitted = destination ? submit(*destination, session.options, document, haveId, saved, folder, platform,
+                                             network)
+                                    : kExitDone;
   if (written != kExitDone) return written;
   if (!session.faults.empty()) return kExitWrongWork;
   if (session.stop == StopReason::Interrupted) return kExitInterrupted;
-  return saved.ok() ? kExitDone : kExitResultsFolder;
+  if (!saved.ok()) return kExitResultsFolder;
+  return submitted;
 }

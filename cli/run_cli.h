@@ -6,6 +6,7 @@
 
 #include "cli/measurement.h"
 #include "cli/platform.h"
+#include "cli/submit.h"
 
 #include <ostream>
 #include <string>
@@ -16,7 +17,11 @@ inline constexpr int kExitWriteFailed = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitWrongWork = 3;
 inline constexpr int kExitResultsFolder = 4;  // the results folder is unknown, or cannot be written or read
+// Both of these mean that a result did not reach where it was asked to go:
+// a result named is not there to read, or a result was not taken by the
+// board it was sent to (it stays saved).
 inline constexpr int kExitNoSuchResult = 5;   // a result named is unknown, ambiguous or invalid
+inline constexpr int kExitNotSubmitted = 5;   // a result did not reach the board (--submit, submit)
 inline constexpr int kExitInterrupted = 130;  // 128 + SIGINT, set by the process's own handler
 
 // Parses the arguments; a subcommand runs as runResultCommand says. A
@@ -44,6 +49,16 @@ inline constexpr int kExitInterrupted = 130;  // 128 + SIGINT, set by the proces
 // first). A --compare-to result that cannot be found: one line on `err`, no
 // run, exit 5. The progress line goes to `err` when
 // terminal.stderrIsTerminal and --quiet is not given.
+// With --submit URL, the board and the token file (--token-file) are
+// checked before the first run (a bad URL, a token file that cannot be
+// used: one line, exit 2); after the report, and after the result is saved
+// (or not, with --no-save), it is sent through `network` as submitMeasured
+// says: its line follows the report; a result that did not reach the board:
+// one line on `err` naming where the result is kept, exit 5 (when nothing
+// above comes first).
+int runCli(int argc, const char* const* argv, const Kernel& kernel, Platform& platform, Network& network);
+
+// runCli with the system's network: its HTTP client and its sleep.
 int runCli(int argc, const char* const* argv, const Kernel& kernel, Platform& platform);
 
 // Writes the whole of `text` to `out` and flushes it: kExitDone, or, when
