@@ -102,14 +102,11 @@ std::string memberName(std::string name) {
   return name;
 }
 
-// Every member of a JSON object as a row; members that are objects
-// themselves are left to tables of their own when `skipObjects`.
-std::vector<NamedValue> memberRows(const ResultJson& object, bool skipObjects = false) {
+// Every member of a JSON object as a row.
+std::vector<NamedValue> memberRows(const ResultJson& object) {
   std::vector<NamedValue> rows;
-  for (auto member = object.begin(); member != object.end(); ++member) {
-    if (skipObjects && member->is_object()) continue;
+  for (auto member = object.begin(); member != object.end(); ++member)
     rows.push_back({memberName(member.key()), valueText(*member)});
-  }
   return rows;
 }
 
@@ -129,13 +126,10 @@ std::string resultLink(const std::string& resultId, std::string_view text) {
 
 // ---- The board: "/" ----
 
-struct BoardQuery {
+// The filters of the board's form, or what is wrong with one; an empty
+// field filters nothing.
+std::variant<ResultFilter, std::string> readBoardQuery(const HttpRequest& request) {
   ResultFilter filter;
-};
-
-// The filters of the board's form; an empty field filters nothing.
-std::variant<BoardQuery, std::string> readBoardQuery(const HttpRequest& request) {
-  BoardQuery query;
   const auto field = [&](const char* name) {
     const auto found = request.query.find(name);
     return found == request.query.end() ? std::string() : found->second;
@@ -143,21 +137,21 @@ std::variant<BoardQuery, std::string> readBoardQuery(const HttpRequest& request)
   if (const std::string tag = field("tag"); !tag.empty()) {
     if (!isValidTag(tag))
       return std::string("tag: 1 to 64 letters, digits, '.', '_', '+' or '-', starting with a letter or a digit");
-    query.filter.tag = tag;
+    filter.tag = tag;
   }
   if (const std::string threads = field("threads"); !threads.empty()) {
     int count = 0;
     const auto [end, error] = std::from_chars(threads.data(), threads.data() + threads.size(), count);
     if (error != std::errc() || end != threads.data() + threads.size() || count < 1 || count > kMostThreads)
       return "threads: a whole number from 1 to " + std::to_string(kMostThreads);
-    query.filter.threads = count;
+    filter.threads = count;
   }
   if (const std::string processor = field("processor"); !processor.empty()) {
     if (processor.size() > kLongestProcessorFilter)
       return "processor: at most " + std::to_string(kLongestProcessorFilter) + " bytes";
-    query.filter.processorModel = processor;
+    filter.processorModel = processor;
   }
-  return query;
+  return filter;
 }
 
 // The board's own link with these filters.
@@ -241,7 +235,7 @@ std::string newestResultsTable(const std::vector<StoredResult>& results) {
 HttpResponse boardPage(const HttpRequest& request, ResultStore& store) {
   const auto query = readBoardQuery(request);
   if (const auto* problem = std::get_if<std::string>(&query)) return errorPage(400, "Bad filter", *problem);
-  const ResultFilter& filter = std::get<BoardQuery>(query).filter;
+  const ResultFilter& filter = std::get<ResultFilter>(query);
   const auto processors = store.processors(filter);
   const auto newest = store.list({filter, kNewestResults, std::nullopt});
   if (!processors.ok() || !newest.ok()) return storeUnavailable();
