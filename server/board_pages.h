@@ -12,15 +12,20 @@
 #include "server/http_message.h"
 #include "server/storage.h"
 
-// The page that a GET of request.path asks for:
-//   /                          processors by median index, filters, the newest results
+// The page that a GET (or a HEAD) of request.path asks for:
+//   /                          processors by median index and the newest
+//                              results; ?tag=, ?threads= and ?processor=
+//                              narrow both
 //   /board.css                 the pages' one stylesheet
+//   /favicon.svg               the pages' icon
 //   /results/{id}              one result: machine, diagnostics, runs, its place
-//   /results/{id}/screen.png   the window program's results screen for it
+//   /results/{id}/screen.png   the window program's results screen for it,
+//                              with a Cache-Control that keeps it for good
 //   /compare/{a}/{b}           the comparison of two results
 // An unknown id gives a 404 page, a bad filter a 400 page, a store that
-// fails a 503 page. Empty for a path that is none of these: the caller
-// answers it as it answers any unknown path.
+// fails a 503 page (the store's message is not shown). Empty for a path
+// that is none of these, or another method: the caller answers it as it
+// answers any unknown path.
 std::optional<HttpResponse> handleBoardPage(const HttpRequest& request, ResultStore& store);
 
 // The text of the pages' one stylesheet (server/board.css, built into the
