@@ -31,7 +31,12 @@ finish() {
 }
 trap finish EXIT
 
+cli=${VORLANDINE_CLI:-}
+if [[ -n $cli && ! -x $cli ]]; then
+  echo "no vorlandine-cli at $cli: the comparison's verdict is not checked against it" >&2
+  cli=
+fi
+
 board_start board --db "sqlite:$work/board.sqlite" --rate-limit 0
 # A real result, as vorlandine-cli wrote it, is the template of the test's.
-/usr/bin/python3 "$here/browser/board_test.py" "$BOARD_URL" "$here/fixtures/single_thread.json" "$work" \
-  "${VORLANDINE_CLI:-}"
+/usr/bin/python3 "$here/browser/board_test.py" "$BOARD_URL" "$here/fixtures/single_thread.json" "$work" "$cli"
