@@ -14,9 +14,11 @@ pkg_check_modules(PQ REQUIRED IMPORTED_TARGET libpq)
 
 vorlandine_layer(vorlandine_server_storage
   SOURCES server/open_result_store.cpp server/postgres_store.cpp server/sqlite_store.cpp server/store_page.cpp
-          server/store_ranking.cpp server/store_schema.cpp server/store_sql.cpp server/store_messages.cpp
+          server/store_lines.cpp server/store_writes.cpp server/store_schema.cpp server/store_sql.cpp server/store_messages.cpp
+          server/store_sqlite_commits.cpp server/store_sqlite_connection.cpp
   HEADERS server/storage.h server/postgres_store.h server/sqlite_store.h server/store_page.h
-          server/store_pool.h server/store_ranking.h server/store_schema.h server/store_sql.h server/store_messages.h)
+          server/store_pool.h server/store_lines.h server/store_writes.h server/store_schema.h server/store_sql.h server/store_messages.h
+          server/store_sqlite_commits.h server/store_sqlite_connection.h)
 target_link_libraries(vorlandine_server_storage PUBLIC vorlandine_results PRIVATE SQLiteCpp PkgConfig::PQXX PkgConfig::PQ)
 
 if(VORLANDINE_TESTS)

@@ -10,9 +10,10 @@
 #include "server/store_messages.h"
 #include "server/store_page.h"
 #include "server/store_pool.h"
-#include "server/store_ranking.h"
+#include "server/store_lines.h"
 #include "server/store_schema.h"
 #include "server/store_sql.h"
+#include "server/store_writes.h"
 
 namespace {
 
@@ -24,28 +25,6 @@ constexpr std::string_view kTakeMigrationLock = "SELECT pg_advisory_xact_lock(24
 // deadlock between writers of the same counts), or after it found its
 // connection broken.
 constexpr int kWriteAttempts = 3;
-
-// The statements of this store alone, made on first use.
-// A put in one statement, so in one round trip and one transaction: the
-// insert's RETURNING is what the counts count; nothing when the id was
-// there already.
-const SqlText& putResultStatement() {
-  static const SqlText statement{"put_result", "WITH counted AS (" + std::string(kInsertResult) + " RETURNING " +
-                                                   std::string(kCountedColumns) + "), " +
-                                                   std::string(kCountScopes) + " " + applyCounts("1")};
-  return statement;
-}
-// The number of results removed (0 or 1), their counts taken back.
-const SqlText& removeResultStatement() {
-  static const SqlText statement{"remove_result", "WITH counted AS (" + std::string(kDeleteResult) + "), " +
-                                                      std::string(kCountScopes) + ", changed AS (" +
-                                                      applyCounts("-1") + ") SELECT count(*) FROM counted"};
-  return statement;
-}
-const SqlText& pingStatement() {
-  static const SqlText statement{"ping", std::string(kPing)};
-  return statement;
-}
 
 // Whether libpq reads the URL. Its own message would quote the token it
 // could not read, a password perhaps: the caller says why in its own words.
@@ -93,21 +72,93 @@ class PostgresRow {
   pqxx::row row_;  // holds its result
 };
 
-std::vector<std::string> parameterTexts(const std::vector<SqlValue>& values) {
-  std::vector<std::string> texts;
-  for (const SqlValue& value : values) {
-    const auto* number = std::get_if<std::int64_t>(&value);
-    texts.push_back(number ? std::to_string(*number) : std::get<std::string>(value));
+// A statement's parameters as libpq takes them: texts, or null.
+class PostgresParameters {
+ public:
+  explicit PostgresParameters(const std::vector<SqlValue>& values) {
+    texts_.reserve(values.size());
+    for (const SqlValue& value : values) {
+      if (const auto* number = std::get_if<std::int64_t>(&value)) {
+        texts_.push_back(std::to_string(*number));
+      } else if (const auto* text = std::get_if<std::string>(&value)) {
+        texts_.push_back(*text);
+      } else {
+        texts_.emplace_back();
+      }
+    }
+    for (std::size_t at = 0; at < values.size(); ++at) {
+      pointers_.push_back(std::holds_alternative<std::monostate>(values[at]) ? nullptr : texts_[at].c_str());
+    }
   }
-  return texts;
+  auto dynamic() const { return pqxx::prepare::make_dynamic_params(pointers_); }
+
+ private:
+  std::vector<std::string> texts_;
+  std::vector<const char*> pointers_;
+};
+
+pqxx::result execute(pqxx::transaction_base& transaction, PostgresConnection& connection, const SqlText& statement,
+                     const std::vector<SqlValue>& values) {
+  const PostgresParameters parameters(values);
+  return transaction.exec_prepared(connection.prepared(statement), parameters.dynamic());
 }
 
-pqxx::result execute(PostgresConnection& connection, const SqlQuery& query) {
-  pqxx::nontransaction transaction(connection.connection());
-  const std::vector<std::string> parameters = parameterTexts(query.parameters);
-  return transaction.exec_prepared(connection.prepared(*query.statement),
-                                   pqxx::prepare::make_dynamic_params(parameters));
-}
+// A write of this store, in a transaction of its own: its lines are
+// locked from when it reads them until it ends, and exist before (the
+// counts' statement makes missing ones), so that two writers of one model
+// take turns.
+class PostgresWrite final : public StoreTransaction {
+ public:
+  explicit PostgresWrite(PostgresConnection& connection) : connection_(connection), work_(connection.connection()) {}
+
+  bool insertResult(const IndexedResult& result, const std::string& receivedAt) override {
+    return run(insertResultStatement(), insertResultParameters(result, receivedAt)).affected_rows() > 0;
+  }
+
+  std::optional<CountedResult> deleteResult(const std::string& resultId) override {
+    const pqxx::result removed = run(deleteResultStatement(), {resultId});
+    if (removed.empty()) return std::nullopt;
+    return countedResultFromRow(PostgresRow(removed[0]));
+  }
+
+  std::vector<ScopeCount> changeCounts(const CountedResult& result, int delta) override {
+    std::vector<ScopeCount> counts;
+    for (const pqxx::row& row : run(changeCountsStatement(true), changeCountsParameters(result, delta))) {
+      counts.push_back(scopeCountFromRow(PostgresRow(row)));
+    }
+    return counts;
+  }
+
+  std::vector<std::pair<CountScope, ProcessorLine>> lockLines(const CountedResult& result) override {
+    std::vector<std::pair<CountScope, ProcessorLine>> lines;
+    for (const pqxx::row& row : run(lockLinesStatement(true), lockLinesParameters(result))) {
+      lines.push_back(scopedLineFromRow(PostgresRow(row)));
+    }
+    return lines;
+  }
+
+  std::optional<IndexCount> nearestIndex(const CountScope& scope, const std::string& processorModel,
+                                         std::int32_t index, bool above) override {
+    const pqxx::result found =
+        run(nearestIndexStatement(above), nearestIndexParameters(scope, processorModel, index));
+    if (found.empty()) return std::nullopt;
+    return indexCountFromRow(PostgresRow(found[0]));
+  }
+
+  void writeLine(const CountScope& scope, const std::string& processorModel, const ProcessorLine& line) override {
+    run(writeLineStatement(), writeLineParameters(scope, processorModel, line));
+  }
+
+  void commit() override { work_.commit(); }
+
+ private:
+  pqxx::result run(const SqlText& statement, const std::vector<SqlValue>& values) {
+    return execute(work_, connection_, statement, values);
+  }
+
+  PostgresConnection& connection_;
+  pqxx::work work_;
+};
 
 // The schema's version; 0 when the database has none.
 StatusOr<long long> readSchemaVersion(pqxx::transaction_base& transaction) {
@@ -149,19 +200,15 @@ class PostgresResultStore final : public ResultStore {
   StatusOr<PutOutcome> put(const IndexedResult& result, const std::string& receivedAt) override {
     if (Status storable = checkStorable(result, receivedAt); !storable.ok()) return storable;
     return run([&](PostgresConnection& connection) {
-      pqxx::nontransaction transaction(connection.connection());
-      const pqxx::result counted = transaction.exec_prepared(
-          connection.prepared(putResultStatement()), result.resultId, receivedAt, result.createdAt,
-          result.processorModel, result.processorCount, result.threads, result.runs, result.index,
-          result.tag ? result.tag->c_str() : nullptr, result.programVersion, result.platform, result.document);
-      return counted.affected_rows() > 0 ? PutOutcome::stored : PutOutcome::alreadyStored;
+      PostgresWrite transaction(connection);
+      return putResult(transaction, result, receivedAt);
     });
   }
 
   StatusOr<std::optional<StoredResult>> get(const std::string& resultId) override {
     return run([&](PostgresConnection& connection) -> std::optional<StoredResult> {
       pqxx::nontransaction transaction(connection.connection());
-      const pqxx::result rows = transaction.exec_prepared(connection.prepared(selectResultStatement()), resultId);
+      const pqxx::result rows = execute(transaction, connection, selectResultStatement(), {resultId});
       if (rows.empty()) return std::nullopt;
       return storedResultFromRow(PostgresRow(rows[0]));
     });
@@ -172,7 +219,9 @@ class PostgresResultStore final : public ResultStore {
     const std::int64_t before =
         query.cursor ? decodePageCursor(*query.cursor).value() : std::numeric_limits<std::int64_t>::max();
     return run([&](PostgresConnection& connection) {
-      const pqxx::result rows = execute(connection, resultPageQuery(query, before));
+      const SqlQuery sql = resultPageQuery(query, before);
+      pqxx::nontransaction transaction(connection.connection());
+      const pqxx::result rows = execute(transaction, connection, *sql.statement, sql.parameters);
       ResultPage page;
       for (const pqxx::row& row : rows) {
         if (page.results.size() == static_cast<std::size_t>(query.limit)) {
@@ -187,28 +236,28 @@ class PostgresResultStore final : public ResultStore {
 
   StatusOr<std::vector<ProcessorSummary>> processors(const ResultFilter& filter) override {
     return run([&](PostgresConnection& connection) {
-      const pqxx::result rows = execute(connection, indexCountsQuery(filter));
-      ProcessorRanking ranking;
-      for (const pqxx::row& row : rows) {
-        ranking.add(std::string_view(row[0].c_str(), row[0].size()), row[1].as<std::int32_t>(),
-                    row[2].as<std::int64_t>());
+      const SqlQuery sql = processorLinesQuery(filter);
+      pqxx::nontransaction transaction(connection.connection());
+      std::vector<ProcessorSummary> lines;
+      for (const pqxx::row& row : execute(transaction, connection, *sql.statement, sql.parameters)) {
+        lines.push_back(processorSummaryFromRow(PostgresRow(row)));
       }
-      return std::move(ranking).ranked();
+      rankProcessors(lines);
+      return lines;
     });
   }
 
   StatusOr<bool> remove(const std::string& resultId) override {
     return run([&](PostgresConnection& connection) {
-      pqxx::nontransaction transaction(connection.connection());
-      const pqxx::row removed = transaction.exec_prepared1(connection.prepared(removeResultStatement()), resultId);
-      return removed[0].as<std::int64_t>() > 0;
+      PostgresWrite transaction(connection);
+      return removeResult(transaction, resultId);
     });
   }
 
   Status ping() override {
     StatusOr<bool> answered = run([&](PostgresConnection& connection) {
       pqxx::nontransaction transaction(connection.connection());
-      return transaction.exec_prepared(connection.prepared(pingStatement())).size() == 1;
+      return execute(transaction, connection, pingStatement(), {}).size() == 1;
     });
     return answered.ok() ? Status::success() : answered.status();
   }
@@ -223,7 +272,7 @@ class PostgresResultStore final : public ResultStore {
   // database gives alreadyStored; a write that lost a deadlock is tried
   // again too.
   template <class Work>
-  auto run(Work&& work) -> StatusOr<decltype(work(std::declval<PostgresConnection&>()))> {
+  auto run(Work&& work) -> PooledCallResult<Work, PostgresConnection> {
     bool triedNewConnection = false;
     for (int attempt = 1;; ++attempt) {
       std::unique_ptr<PostgresConnection> connection = pool_.take();

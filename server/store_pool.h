@@ -6,9 +6,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include "results/status.h"
 
 template <class Connection>
 class ConnectionPool {
@@ -48,3 +51,17 @@ class ConnectionPool {
   std::mutex mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;  // guarded by mutex_
 };
+
+// What a store's call on a pooled connection gives: the work's value, or
+// the value inside the StatusOr that the work gives (its own failures
+// travel as they are).
+template <class T>
+struct PooledCall {
+  using Value = T;
+};
+template <class T>
+struct PooledCall<StatusOr<T>> {
+  using Value = T;
+};
+template <class Work, class Connection>
+using PooledCallResult = StatusOr<typename PooledCall<std::invoke_result_t<Work, Connection&>>::Value>;

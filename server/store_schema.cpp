@@ -4,12 +4,16 @@
 
 namespace {
 
-// The received order: SQLite's AUTOINCREMENT never hands out a number
-// again after a delete (a plain rowid may), nor does an identity.
+// The received order: a new result's is above every stored one's (SQLite's
+// rowid may hand out the number of the newest result again once it was
+// removed, which a cursor, "below this number", does not mind).
 std::string receivedOrderColumn(SqlDialect dialect) {
-  return dialect == SqlDialect::sqlite ? "received_order INTEGER PRIMARY KEY AUTOINCREMENT"
+  return dialect == SqlDialect::sqlite ? "received_order INTEGER PRIMARY KEY"
                                        : "received_order BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
 }
+
+// SQLite keeps a table whose key is all it is read by in the key's order.
+std::string withoutRowid(SqlDialect dialect) { return dialect == SqlDialect::sqlite ? " WITHOUT ROWID" : ""; }
 
 // Version 1, from nothing. "index" is a keyword: the columns say index_value.
 std::vector<std::string> createVersion1(SqlDialect dialect) {
@@ -27,7 +31,12 @@ std::vector<std::string> createVersion1(SqlDialect dialect) {
                   " tag TEXT NOT NULL, processor_model TEXT NOT NULL, index_value INTEGER NOT NULL,"
                   " results BIGINT NOT NULL,"
                   " PRIMARY KEY (threads, every_tag, tag, processor_model, index_value))") +
-          (dialect == SqlDialect::sqlite ? " WITHOUT ROWID" : ""),
+          withoutRowid(dialect),
+      std::string("CREATE TABLE processor_lines (threads INTEGER NOT NULL, every_tag INTEGER NOT NULL,"
+                  " tag TEXT NOT NULL, processor_model TEXT NOT NULL, results BIGINT NOT NULL,"
+                  " median_index INTEGER NOT NULL, below_median BIGINT NOT NULL, at_median BIGINT NOT NULL,"
+                  " best_index INTEGER NOT NULL, PRIMARY KEY (threads, every_tag, tag, processor_model))") +
+          withoutRowid(dialect),
       "INSERT INTO schema_version (version) VALUES (1)",
   };
 }

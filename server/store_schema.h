@@ -7,16 +7,20 @@
 //            processor_model, processor_count, threads, runs,
 //            index_value, tag, program_version, platform, document)
 //       each result as received (document) beside the columns that the
-//       board's queries select and sort by; received_order only grows and
-//       is never reused, so a page's cursor stays good
+//       board's queries select and sort by; a new result's received_order
+//       is above every stored one's, so a page's cursor stays good
 //   index_counts (threads, every_tag, tag, processor_model, index_value,
 //                 results)
-//       how many results of a model reached an index, kept in the same
-//       transaction as the results: each result counts under its thread
-//       count and under 0 (every thread count), and under its tag
-//       (every_tag 0) and under every_tag 1 with tag '' (every tag).
-//       Any filter of the board is then one range of the primary key, and
-//       a median is a walk over a model's distinct indexes.
+//       how many results of a model reached an index, under each scope a
+//       result counts in: its thread count and 0 (every thread count), its
+//       tag (every_tag 0) and every tag (every_tag 1, tag '')
+//   processor_lines (threads, every_tag, tag, processor_model, results,
+//                    median_index, below_median, at_median, best_index)
+//       each model's line on the board under each scope, kept in the
+//       same transaction as its results and counts (store_lines.h): any
+//       filter of the board reads one range of the key, a row per model
+//
+// Counts and lines whose results all went stay, at 0 results.
 
 #include <functional>
 #include <string>

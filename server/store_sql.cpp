@@ -1,7 +1,11 @@
 #include "server/store_sql.h"
 
 #include <array>
+#include <optional>
+#include <string_view>
 #include <utility>
+
+#include "server/store_lines.h"
 
 namespace {
 
@@ -9,13 +13,25 @@ constexpr std::string_view kResultColumns =
     "received_order, result_id, received_at, created_at, processor_model, processor_count, threads, runs,"
     " index_value, tag, program_version, platform, document";
 
+// Every result of "counted" under each of its scopes: four, two without a
+// tag (a NULL tag is no tag).
+constexpr std::string_view kCountScopes =
+    "scope (threads, every_tag, tag, processor_model, index_value) AS ("
+    "SELECT threads, 0, tag, processor_model, index_value FROM counted WHERE tag IS NOT NULL"
+    " UNION ALL SELECT 0, 0, tag, processor_model, index_value FROM counted WHERE tag IS NOT NULL"
+    " UNION ALL SELECT threads, 1, '', processor_model, index_value FROM counted"
+    " UNION ALL SELECT 0, 1, '', processor_model, index_value FROM counted)";
+
+constexpr std::string_view kLineColumns =
+    "threads, every_tag, tag, processor_model, results, median_index, below_median, at_median, best_index";
+
 // The optional conditions of a page, in the order of their parameters.
 constexpr std::array<std::string_view, 3> kPageConditions = {
     " AND processor_model = $", " AND tag = $", " AND threads = $"};
 constexpr int kPageForms = 1 << kPageConditions.size();
 
 // Each combination of filters has its own statement, so that each can use
-// its index (a statement for all of them, "($2 IS NULL OR ...)", would be
+// its index (one statement for all, "($2 IS NULL OR ...)", would be
 // planned once for every filter).
 std::array<SqlText, kPageForms> makePageStatements() {
   std::array<SqlText, kPageForms> statements;
@@ -31,13 +47,16 @@ std::array<SqlText, kPageForms> makePageStatements() {
   return statements;
 }
 
-std::array<SqlText, 2> makeCountStatements() {
+std::array<SqlText, 2> makeLineStatements() {
   const std::string text =
-      "SELECT processor_model, index_value, results FROM index_counts"
+      "SELECT processor_model, results, median_index, best_index FROM processor_lines"
       " WHERE threads = $1 AND every_tag = $2 AND tag = $3 AND results > 0";
-  const std::string order = " ORDER BY processor_model, index_value";
-  return {SqlText{"index_counts_0", text + order},
-          SqlText{"index_counts_1", text + " AND processor_model = $4" + order}};
+  return {SqlText{"processor_lines_0", text}, SqlText{"processor_lines_1", text + " AND processor_model = $4"}};
+}
+
+SqlValue optionalText(const std::optional<std::string>& text) {
+  if (!text) return std::monostate();
+  return *text;
 }
 
 bool holdsNul(const std::string& text) { return text.find('\0') != std::string::npos; }
@@ -45,13 +64,133 @@ constexpr std::string_view kHoldsNul = " holds a NUL character, which the board 
 
 }  // namespace
 
-std::string applyCounts(std::string_view delta) {
-  return "INSERT INTO index_counts (threads, every_tag, tag, processor_model, index_value, results)"
-         " SELECT threads, every_tag, tag, processor_model, index_value, " +
-         std::string(delta) +
-         " FROM scope WHERE true"  // SQLite reads ON CONFLICT after a SELECT only behind a WHERE
-         " ON CONFLICT (threads, every_tag, tag, processor_model, index_value)"
-         " DO UPDATE SET results = index_counts.results + excluded.results";
+const SqlText& insertResultStatement() {
+  static const SqlText statement{
+      "insert_result",
+      "INSERT INTO results (result_id, received_at, created_at, processor_model, processor_count, threads, runs,"
+      " index_value, tag, program_version, platform, document)"
+      " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) ON CONFLICT (result_id) DO NOTHING"};
+  return statement;
+}
+
+const SqlText& deleteResultStatement() {
+  static const SqlText statement{
+      "delete_result", "DELETE FROM results WHERE result_id = $1 RETURNING threads, tag, processor_model, index_value"};
+  return statement;
+}
+
+const SqlText& changeCountsStatement(bool makeLines) {
+  // PostgreSQL types a parameter by where it first appears: these casts
+  // type the values of "counted".
+  static const std::string counted =
+      "WITH counted (threads, tag, processor_model, index_value) AS (VALUES (CAST($1 AS INTEGER),"
+      " CAST($2 AS TEXT), CAST($3 AS TEXT), CAST($4 AS INTEGER))), " +
+      std::string(kCountScopes);
+  static const std::string change =
+      " INSERT INTO index_counts (threads, every_tag, tag, processor_model, index_value, results)"
+      " SELECT threads, every_tag, tag, processor_model, index_value, CAST($5 AS BIGINT)"
+      " FROM scope WHERE true"  // SQLite reads ON CONFLICT after a SELECT only behind a WHERE
+      " ON CONFLICT (threads, every_tag, tag, processor_model, index_value)"
+      " DO UPDATE SET results = index_counts.results + excluded.results"
+      " RETURNING threads, every_tag, tag, results";
+  static const SqlText withoutLines{"change_counts", counted + change};
+  static const SqlText withLines{
+      "change_counts_making_lines",
+      counted + ", lines AS (INSERT INTO processor_lines (" + std::string(kLineColumns) +
+          ") SELECT threads, every_tag, tag, processor_model, 0, 0, 0, 0, 0 FROM scope"
+          " ON CONFLICT (threads, every_tag, tag, processor_model) DO NOTHING)" +
+          change};
+  return makeLines ? withLines : withoutLines;
+}
+
+const SqlText& lockLinesStatement(bool forUpdate) {
+  // Each scope a whole key, so that both databases look up four keys
+  // rather than scan.
+  static const std::string text =
+      "SELECT threads, every_tag, tag, results, median_index, below_median, at_median, best_index"
+      " FROM processor_lines"
+      " WHERE (threads = $2 AND every_tag = 0 AND tag = $3 AND processor_model = $1)"
+      " OR (threads = 0 AND every_tag = 0 AND tag = $3 AND processor_model = $1)"
+      " OR (threads = $2 AND every_tag = 1 AND tag = '' AND processor_model = $1)"
+      " OR (threads = 0 AND every_tag = 1 AND tag = '' AND processor_model = $1)"
+      " ORDER BY threads, every_tag, tag";
+  static const SqlText locked{"lock_lines", text + " FOR UPDATE"};
+  static const SqlText read{"read_lines", text};
+  return forUpdate ? locked : read;
+}
+
+const SqlText& nearestIndexStatement(bool above) {
+  static const std::string scope =
+      "SELECT index_value, results FROM index_counts WHERE threads = $1 AND every_tag = $2 AND tag = $3"
+      " AND processor_model = $4 AND results > 0";
+  static const SqlText higher{"nearest_above", scope + " AND index_value > $5 ORDER BY index_value LIMIT 1"};
+  static const SqlText lower{"nearest_below", scope + " AND index_value < $5 ORDER BY index_value DESC LIMIT 1"};
+  return above ? higher : lower;
+}
+
+const SqlText& writeLineStatement() {
+  static const SqlText statement{
+      "write_line", "INSERT INTO processor_lines (" + std::string(kLineColumns) +
+                        ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)"
+                        " ON CONFLICT (threads, every_tag, tag, processor_model) DO UPDATE SET"
+                        " results = excluded.results, median_index = excluded.median_index,"
+                        " below_median = excluded.below_median, at_median = excluded.at_median,"
+                        " best_index = excluded.best_index"};
+  return statement;
+}
+
+std::vector<SqlValue> insertResultParameters(const IndexedResult& result, const std::string& receivedAt) {
+  return {result.resultId,
+          receivedAt,
+          result.createdAt,
+          result.processorModel,
+          result.processorCount,
+          std::int64_t{result.threads},
+          std::int64_t{result.runs},
+          std::int64_t{result.index},
+          optionalText(result.tag),
+          result.programVersion,
+          result.platform,
+          result.document};
+}
+
+std::vector<SqlValue> changeCountsParameters(const CountedResult& result, int delta) {
+  return {std::int64_t{result.threads}, optionalText(result.tag), result.processorModel, std::int64_t{result.index},
+          std::int64_t{delta}};
+}
+
+std::vector<SqlValue> lockLinesParameters(const CountedResult& result) {
+  return {result.processorModel, std::int64_t{result.threads}, optionalText(result.tag)};
+}
+
+std::vector<SqlValue> nearestIndexParameters(const CountScope& scope, const std::string& processorModel,
+                                             std::int32_t index) {
+  return {scope.threads, scope.everyTag, scope.tag, processorModel, std::int64_t{index}};
+}
+
+std::vector<SqlValue> writeLineParameters(const CountScope& scope, const std::string& processorModel,
+                                          const ProcessorLine& line) {
+  return {scope.threads,     scope.everyTag,          scope.tag,      processorModel,
+          line.results,      std::int64_t{line.medianIndex}, line.belowMedian, line.atMedian,
+          std::int64_t{line.bestIndex}};
+}
+
+SqlQuery resultPageQuery(const ResultPageQuery& query, std::int64_t before) {
+  static const std::array<SqlText, kPageForms> statements = makePageStatements();
+  const ResultFilter& filter = query.filter;
+  const std::array<std::optional<SqlValue>, kPageConditions.size()> conditions = {
+      filter.processorModel ? std::optional<SqlValue>(*filter.processorModel) : std::nullopt,
+      filter.tag ? std::optional<SqlValue>(*filter.tag) : std::nullopt,
+      filter.threads ? std::optional<SqlValue>(std::int64_t{*filter.threads}) : std::nullopt};
+  std::vector<SqlValue> parameters = {before};
+  int form = 0;
+  for (std::size_t condition = 0; condition < conditions.size(); ++condition) {
+    if (!conditions[condition]) continue;
+    form |= 1 << condition;
+    parameters.push_back(*conditions[condition]);
+  }
+  parameters.push_back(std::int64_t{query.limit} + 1);
+  return SqlQuery{&statements[form], std::move(parameters)};
 }
 
 const SqlText& selectResultStatement() {
@@ -60,37 +199,18 @@ const SqlText& selectResultStatement() {
   return statement;
 }
 
-SqlQuery resultPageQuery(const ResultPageQuery& query, std::int64_t before) {
-  static const std::array<SqlText, kPageForms> statements = makePageStatements();
-  const ResultFilter& filter = query.filter;
-  std::vector<SqlValue> parameters = {before};
-  int form = 0;
-  if (filter.processorModel) {
-    form |= 1;
-    parameters.emplace_back(*filter.processorModel);
-  }
-  if (filter.tag) {
-    form |= 2;
-    parameters.emplace_back(*filter.tag);
-  }
-  if (filter.threads) {
-    form |= 4;
-    parameters.emplace_back(std::int64_t{*filter.threads});
-  }
-  parameters.emplace_back(std::int64_t{query.limit} + 1);
-  return SqlQuery{&statements[form], std::move(parameters)};
-}
-
-SqlQuery indexCountsQuery(const ResultFilter& filter) {
-  static const std::array<SqlText, 2> statements = makeCountStatements();
-  // A thread count below 1 selects no result, as in a page; 0 is the
-  // scope of every thread count, so such a filter asks for -1 instead.
-  const std::int64_t threads = !filter.threads ? 0 : *filter.threads < 1 ? -1 : *filter.threads;
-  std::vector<SqlValue> parameters = {threads,
-                                      std::int64_t{filter.tag ? 0 : 1}, filter.tag.value_or("")};
+SqlQuery processorLinesQuery(const ResultFilter& filter) {
+  static const std::array<SqlText, 2> statements = makeLineStatements();
+  const CountScope scope = filterScope(filter);
+  std::vector<SqlValue> parameters = {scope.threads, scope.everyTag, scope.tag};
   if (!filter.processorModel) return SqlQuery{&statements[0], std::move(parameters)};
   parameters.emplace_back(*filter.processorModel);
   return SqlQuery{&statements[1], std::move(parameters)};
+}
+
+const SqlText& pingStatement() {
+  static const SqlText statement{"ping", "SELECT 1"};
+  return statement;
 }
 
 Status checkStorableResult(const IndexedResult& result) {

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <mutex>
+#include <random>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -424,6 +424,32 @@ TEST_P(Storage, RanksProcessorsByTheirMedianUnderEachFilter) {
   ASSERT_TRUE(removed.ok() && removed.value()) << removed.message();
   EXPECT_EQ(processorLines({"Odd", std::nullopt, std::nullopt}),
             std::vector<std::string>{"Odd: 2 results, median 1, best 5"});
+}
+
+TEST_P(Storage, LinesFollowEveryResultThatComesAndGoes) {
+  // A store keeps each line as results come and go, moving its median one
+  // index at a time: after every step it must be what all the results
+  // give. Few distinct indexes, so that many results share one.
+  std::mt19937 random(20261213);
+  std::vector<IndexedResult> stored;
+  const std::vector<ResultFilter> filters = {
+      {}, {std::nullopt, "a", std::nullopt}, {std::nullopt, std::nullopt, 2}, {std::nullopt, "b", 1}};
+  for (int step = 0; step < 160; ++step) {
+    if (stored.empty() || random() % 10 < 6) {
+      const std::optional<std::string> tags[] = {std::nullopt, "a", "b"};
+      stored.push_back(resultOf(step + 1, "Model " + std::to_string(random() % 2), static_cast<int>(random() % 7),
+                                1 + static_cast<int>(random() % 2), tags[random() % 3]));
+      put(stored.back());
+    } else {
+      const auto gone = stored.begin() + static_cast<long>(random() % stored.size());
+      const StatusOr<bool> removed = store_->remove(gone->resultId);
+      ASSERT_TRUE(removed.ok() && removed.value()) << removed.message();
+      stored.erase(gone);
+    }
+    for (const ResultFilter& filter : filters) {
+      ASSERT_EQ(processorLines(filter), expectedLines(stored, filter)) << "after step " << step;
+    }
+  }
 }
 
 TEST_P(Storage, RemoveTakesTheResultAndItsCounts) {
