@@ -118,8 +118,8 @@ class ResultStore {
 
   // Every processor model among the results the filter selects, the highest
   // median index first (ties: the model's name, in byte order). It reads
-  // counts kept per distinct index, never every result: its cost follows
-  // the number of distinct (model, index) pairs the filter selects.
+  // one row per model, kept up to date as results come and go, never the
+  // results themselves: its cost follows the number of models.
   virtual StatusOr<std::vector<ProcessorSummary>> processors(const ResultFilter& filter) = 0;
 
   // Removes a result; false when there was none.
