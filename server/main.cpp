@@ -26,23 +26,21 @@ constexpr int kCannotStart = 1;
 constexpr int kBadCommandLine = 2;
 constexpr std::size_t kLongestToken = 4096;
 
-int cannotStart(const std::string& why) {
+int failure(const std::string& why) {
   std::cerr << "vorlandine-server: " << why << "\n";
   return kCannotStart;
 }
 
-// hash-token: one token on stdin (surrounding blanks and the line feed are
-// not part of it, as in an Authorization header), its line on stdout.
+// hash-token: the first line on stdin is the token (surrounding blanks and
+// the line's end are not part of it, as in an Authorization header); its
+// line for a tokens file goes to stdout.
 int hashToken() {
-  std::string text(kLongestToken + 2, '\0');
-  std::cin.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(std::cin.gcount()));
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  const std::size_t last = text.find_last_not_of(" \t\r\n");
-  if (first == std::string::npos) return cannotStart("hash-token: no token on standard input");
-  const std::string token = text.substr(first, last - first + 1);
-  if (token.size() > kLongestToken) return cannotStart("hash-token: a token of more than 4096 bytes");
-  if (token.find_first_of("\r\n") != std::string::npos) return cannotStart("hash-token: one token, on one line");
+  std::string line;
+  std::getline(std::cin, line);
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return failure("hash-token: no token on the first line of standard input");
+  const std::string token = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+  if (token.size() > kLongestToken) return failure("hash-token: a token of more than 4096 bytes");
   std::cout << tokenHashLine(token) << "\n";
   return 0;
 }
@@ -72,14 +70,14 @@ PageHandler boardPages() {
 // both are blocked in every other thread, so that none is cut short.
 int serve(const ServerOptions& options, const sigset_t& stopSignals) {
   StatusOr<BoardSettings> settings = boardSettings(options);
-  if (!settings.ok()) return cannotStart(settings.message());
+  if (!settings.ok()) return failure(settings.message());
   StatusOr<std::unique_ptr<ResultStore>> opened = openResultStore(options.database);
-  if (!opened.ok()) return cannotStart(opened.message());
+  if (!opened.ok()) return failure(opened.message());
   const std::unique_ptr<ResultStore> store = std::move(opened).value();
   BoardApp app(*store, std::move(settings).value(), BoardClocks::system(), std::cerr, boardPages());
   HttpServer server(app);
   const StatusOr<int> port = server.bind(options.listen);
-  if (!port.ok()) return cannotStart(port.message());
+  if (!port.ok()) return failure(port.message());
   const std::string& host = options.listen.host;
   std::cerr << serverVersionLine() << ": listening on "
             << (host.find(':') == std::string::npos ? host : "[" + host + "]") << ":" << port.value() << std::endl;

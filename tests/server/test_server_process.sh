@@ -41,7 +41,9 @@ expect_status() {
 }
 header() { grep -i "^$2:" "$work/$1.headers" | cut -d' ' -f2- | tr -d '\r'; }
 
-echo -n 'submit-token' | "$server" hash-token >"$work/tokens"
+echo 'submit-token' | "$server" hash-token >"$work/tokens"
+[ "$(cat "$work/tokens")" = "sha256:$(echo -n submit-token | sha256sum | cut -d' ' -f1)" ] ||
+  fail "hash-token printed $(cat "$work/tokens")"
 { echo '# the admins'; echo -n 'admin-token' | "$server" hash-token; } >"$work/admin_tokens"
 board_start main --db "sqlite:$work/main.sqlite" --tokens "$work/tokens" --admin-tokens "$work/admin_tokens"
 url=$BOARD_URL
