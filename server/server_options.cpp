@@ -95,7 +95,7 @@ ServerParseResult parseServerOptions(int argc, const char* const* argv) {
   app.add_option("--rate-limit", rateLimit,
                  "Submissions a minute from one client address, in bursts of up to N (default 600; 0: no limit)")
       ->type_name("N");
-  CLI::App* hashToken = app.add_subcommand("hash-token", "Read a token on stdin and print its line for a tokens file");
+  CLI::App* hashToken = app.add_subcommand("hash-token", "Read a token (the first line on stdin) and print its line for a tokens file");
   app.footer(std::string(kFooter));
 
   try {
