@@ -103,6 +103,15 @@ pqxx::result execute(pqxx::transaction_base& transaction, PostgresConnection& co
   return transaction.exec_prepared(connection.prepared(statement), parameters.dynamic());
 }
 
+// A query of the board, planned for its parameters each time (a statement
+// of libpq's own, unnamed, its parameters bound all the same): a plan made
+// once for any tag and thread count would pass over every result to find
+// a page of a rare combination.
+pqxx::result freshlyPlanned(pqxx::transaction_base& transaction, const SqlQuery& sql) {
+  const PostgresParameters parameters(sql.parameters);
+  return transaction.exec_params(sql.statement->text, parameters.dynamic());
+}
+
 // A write of this store, in a transaction of its own: its lines are
 // locked from when it reads them until it ends, and exist before (the
 // counts' statement makes missing ones), so that two writers of one model
@@ -221,7 +230,7 @@ class PostgresResultStore final : public ResultStore {
     return run([&](PostgresConnection& connection) {
       const SqlQuery sql = resultPageQuery(query, before);
       pqxx::nontransaction transaction(connection.connection());
-      const pqxx::result rows = execute(transaction, connection, *sql.statement, sql.parameters);
+      const pqxx::result rows = freshlyPlanned(transaction, sql);
       ResultPage page;
       for (const pqxx::row& row : rows) {
         if (page.results.size() == static_cast<std::size_t>(query.limit)) {
@@ -239,7 +248,7 @@ class PostgresResultStore final : public ResultStore {
       const SqlQuery sql = processorLinesQuery(filter);
       pqxx::nontransaction transaction(connection.connection());
       std::vector<ProcessorSummary> lines;
-      for (const pqxx::row& row : execute(transaction, connection, *sql.statement, sql.parameters)) {
+      for (const pqxx::row& row : freshlyPlanned(transaction, sql)) {
         lines.push_back(processorSummaryFromRow(PostgresRow(row)));
       }
       rankProcessors(lines);

@@ -26,6 +26,9 @@ std::vector<std::string> createVersion1(SqlDialect dialect) {
           " platform TEXT NOT NULL, document TEXT NOT NULL)",
       "CREATE INDEX results_by_processor ON results (processor_model, received_order)",
       "CREATE INDEX results_by_tag ON results (tag, received_order)",
+      // The board's own filters, together: a page of a tag's results of
+      // one thread count need not pass over the tag's other results.
+      "CREATE INDEX results_by_tag_and_threads ON results (tag, threads, received_order)",
       "CREATE INDEX results_by_threads ON results (threads, received_order)",
       std::string("CREATE TABLE index_counts (threads INTEGER NOT NULL, every_tag INTEGER NOT NULL,"
                   " tag TEXT NOT NULL, processor_model TEXT NOT NULL, index_value INTEGER NOT NULL,"
