@@ -78,16 +78,10 @@ class PostgresParameters {
   explicit PostgresParameters(const std::vector<SqlValue>& values) {
     texts_.reserve(values.size());
     for (const SqlValue& value : values) {
-      if (const auto* number = std::get_if<std::int64_t>(&value)) {
-        texts_.push_back(std::to_string(*number));
-      } else if (const auto* text = std::get_if<std::string>(&value)) {
-        texts_.push_back(*text);
-      } else {
-        texts_.emplace_back();
-      }
+      texts_.push_back(value.kind == SqlValue::Kind::integer ? std::to_string(value.integer) : value.text);
     }
     for (std::size_t at = 0; at < values.size(); ++at) {
-      pointers_.push_back(std::holds_alternative<std::monostate>(values[at]) ? nullptr : texts_[at].c_str());
+      pointers_.push_back(values[at].kind == SqlValue::Kind::null ? nullptr : texts_[at].c_str());
     }
   }
   auto dynamic() const { return pqxx::prepare::make_dynamic_params(pointers_); }
@@ -112,38 +106,57 @@ pqxx::result freshlyPlanned(pqxx::transaction_base& transaction, const SqlQuery&
   return transaction.exec_params(sql.statement->text, parameters.dynamic());
 }
 
-// A write of this store, in a transaction of its own: its lines are
-// locked from when it reads them until it ends, and exist before (the
-// counts' statement makes missing ones), so that two writers of one model
-// take turns.
+// Files or removes a result in one statement (one round trip): the result
+// (the relation "counted": threads, tag, processor_model, index_value),
+// its counts changed by `delta`, and its model's lines under its scopes,
+// made where missing and locked until the transaction ends (the update
+// that changes nothing takes the row lock and reads the line as the last
+// writer of the model left it). Rows: counted, then as scopeChangeFromRow
+// reads them from column 4; none when nothing was filed or removed.
+std::string fileAndCountSql(const std::string& counted, const std::string& delta) {
+  return "WITH counted AS (" + counted + "), " + countScopesSql() + ", counts AS (" + changeCountsSql(delta) +
+         "), lines AS (INSERT INTO processor_lines (threads, every_tag, tag, processor_model, results, median_index,"
+         " below_median, at_median, best_index) SELECT threads, every_tag, tag, processor_model, 0, 0, 0, 0, 0"
+         " FROM scope ON CONFLICT (threads, every_tag, tag, processor_model) DO UPDATE SET"
+         " results = processor_lines.results"
+         " RETURNING threads, every_tag, tag, results, median_index, below_median, at_median, best_index)"
+         " SELECT counted.threads, counted.tag, counted.processor_model, counted.index_value, lines.threads,"
+         " lines.every_tag, lines.tag, counts.results, lines.results, lines.median_index, lines.below_median,"
+         " lines.at_median, lines.best_index FROM lines JOIN counts ON lines.threads = counts.threads"
+         " AND lines.every_tag = counts.every_tag AND lines.tag = counts.tag CROSS JOIN counted";
+}
+
+const SqlText& fileResultStatement() {
+  static const SqlText statement{
+      "file_result",
+      fileAndCountSql(insertResultStatement().text + " RETURNING threads, tag, processor_model, index_value", "1")};
+  return statement;
+}
+
+const SqlText& unfileResultStatement() {
+  static const SqlText statement{"unfile_result", fileAndCountSql(deleteResultStatement().text, "-1")};
+  return statement;
+}
+
+// A write of this store, in a transaction of its own: BEGIN, the result
+// with its counts and locked lines, a neighbour or two when a median
+// moves, the lines, COMMIT.
 class PostgresWrite final : public StoreTransaction {
  public:
   explicit PostgresWrite(PostgresConnection& connection) : connection_(connection), work_(connection.connection()) {}
 
-  bool insertResult(const IndexedResult& result, const std::string& receivedAt) override {
-    return run(insertResultStatement(), insertResultParameters(result, receivedAt)).affected_rows() > 0;
+  std::optional<std::vector<ScopeChange>> fileResult(const IndexedResult& result,
+                                                     const std::string& receivedAt) override {
+    const pqxx::result rows = run(fileResultStatement(), insertResultParameters(result, receivedAt));
+    if (rows.empty()) return std::nullopt;
+    return changesOf(rows);
   }
 
-  std::optional<CountedResult> deleteResult(const std::string& resultId) override {
-    const pqxx::result removed = run(deleteResultStatement(), {resultId});
-    if (removed.empty()) return std::nullopt;
-    return countedResultFromRow(PostgresRow(removed[0]));
-  }
-
-  std::vector<ScopeCount> changeCounts(const CountedResult& result, int delta) override {
-    std::vector<ScopeCount> counts;
-    for (const pqxx::row& row : run(changeCountsStatement(true), changeCountsParameters(result, delta))) {
-      counts.push_back(scopeCountFromRow(PostgresRow(row)));
-    }
-    return counts;
-  }
-
-  std::vector<std::pair<CountScope, ProcessorLine>> lockLines(const CountedResult& result) override {
-    std::vector<std::pair<CountScope, ProcessorLine>> lines;
-    for (const pqxx::row& row : run(lockLinesStatement(true), lockLinesParameters(result))) {
-      lines.push_back(scopedLineFromRow(PostgresRow(row)));
-    }
-    return lines;
+  std::optional<std::pair<CountedResult, std::vector<ScopeChange>>> unfileResult(
+      const std::string& resultId) override {
+    const pqxx::result rows = run(unfileResultStatement(), {resultId});
+    if (rows.empty()) return std::nullopt;
+    return std::pair(countedResultFromRow(PostgresRow(rows[0])), changesOf(rows));
   }
 
   std::optional<IndexCount> nearestIndex(const CountScope& scope, const std::string& processorModel,
@@ -154,13 +167,19 @@ class PostgresWrite final : public StoreTransaction {
     return indexCountFromRow(PostgresRow(found[0]));
   }
 
-  void writeLine(const CountScope& scope, const std::string& processorModel, const ProcessorLine& line) override {
-    run(writeLineStatement(), writeLineParameters(scope, processorModel, line));
+  void writeLines(const std::string& processorModel, const std::vector<ScopeLine>& lines) override {
+    run(writeLinesStatement(lines.size()), writeLinesParameters(processorModel, lines));
   }
 
   void commit() override { work_.commit(); }
 
  private:
+  static std::vector<ScopeChange> changesOf(const pqxx::result& rows) {
+    std::vector<ScopeChange> changes;
+    for (const pqxx::row& row : rows) changes.push_back(scopeChangeFromRow(PostgresRow(row), 4));
+    return changes;
+  }
+
   pqxx::result run(const SqlText& statement, const std::vector<SqlValue>& values) {
     return execute(work_, connection_, statement, values);
   }

@@ -19,45 +19,63 @@ namespace {
 
 constexpr std::size_t kMaxIdleConnections = 16;
 
-// One write of a group (store_sqlite_commits.h): its writers take turns,
-// so nothing needs a row lock and a missing line is simply written.
-// "Committing" keeps its changes in the group's transaction.
+// Counts a result ($1 threads, $2 tag or null, $3 processor_model, $4
+// index_value) $5 more (or less) under each of its scopes.
+const SqlText& changeCountsStatement() {
+  static const SqlText statement{"change_counts",
+                                 "WITH counted (threads, tag, processor_model, index_value) AS (VALUES ($1, $2, $3, $4)), " +
+                                     countScopesSql() + " " + changeCountsSql("$5")};
+  return statement;
+}
+
+// The counts at index $4 of model $1 under the scopes of a result of $2
+// threads and tag $3 (or null), each with the model's line there, if any:
+// as scopeChangeFromRow reads them. Each scope a whole key, so that
+// SQLite looks up four keys rather than scans.
+const SqlText& readChangesStatement() {
+  static const SqlText statement{
+      "read_changes",
+      "SELECT c.threads, c.every_tag, c.tag, c.results, l.results, l.median_index, l.below_median, l.at_median,"
+      " l.best_index FROM index_counts c LEFT JOIN processor_lines l ON l.threads = c.threads"
+      " AND l.every_tag = c.every_tag AND l.tag = c.tag AND l.processor_model = c.processor_model"
+      " WHERE (c.threads = $2 AND c.every_tag = 0 AND c.tag = $3 AND c.processor_model = $1 AND c.index_value = $4)"
+      " OR (c.threads = 0 AND c.every_tag = 0 AND c.tag = $3 AND c.processor_model = $1 AND c.index_value = $4)"
+      " OR (c.threads = $2 AND c.every_tag = 1 AND c.tag = '' AND c.processor_model = $1 AND c.index_value = $4)"
+      " OR (c.threads = 0 AND c.every_tag = 1 AND c.tag = '' AND c.processor_model = $1 AND c.index_value = $4)"};
+  return statement;
+}
+
+// One write of a group (store_sqlite_commits.h). Its writers take turns:
+// nothing needs a row lock, and a line that is not there yet is simply
+// written. "Committing" keeps its changes in the group's transaction.
 class SqliteWrite final : public StoreTransaction {
  public:
   explicit SqliteWrite(SqliteConnection& connection) : connection_(connection) {}
 
   bool kept() const { return kept_; }
 
-  bool insertResult(const IndexedResult& result, const std::string& receivedAt) override {
-    StatementUse insert(connection_.statement(insertResultStatement()));
-    insert.bindAll(insertResultParameters(result, receivedAt));
-    insert.run();
-    return connection_.database().getChanges() > 0;
+  std::optional<std::vector<ScopeChange>> fileResult(const IndexedResult& result,
+                                                     const std::string& receivedAt) override {
+    {
+      StatementUse insert(connection_.statement(insertResultStatement()));
+      insert.bindAll(insertResultParameters(result, receivedAt));
+      insert.run();
+    }
+    if (connection_.database().getChanges() == 0) return std::nullopt;
+    return count({result.threads, result.tag, result.processorModel, result.index}, 1);
   }
 
-  std::optional<CountedResult> deleteResult(const std::string& resultId) override {
-    StatementUse remove(connection_.statement(deleteResultStatement()));
-    remove.bindAll({resultId});
-    if (!remove.step()) return std::nullopt;
-    CountedResult removed = countedResultFromRow(remove);
-    remove.run();
-    return removed;
-  }
-
-  std::vector<ScopeCount> changeCounts(const CountedResult& result, int delta) override {
-    StatementUse change(connection_.statement(changeCountsStatement(false)));
-    change.bindAll(changeCountsParameters(result, delta));
-    std::vector<ScopeCount> counts;
-    while (change.step()) counts.push_back(scopeCountFromRow(change));
-    return counts;
-  }
-
-  std::vector<std::pair<CountScope, ProcessorLine>> lockLines(const CountedResult& result) override {
-    StatementUse read(connection_.statement(lockLinesStatement(false)));
-    read.bindAll(lockLinesParameters(result));
-    std::vector<std::pair<CountScope, ProcessorLine>> lines;
-    while (read.step()) lines.push_back(scopedLineFromRow(read));
-    return lines;
+  std::optional<std::pair<CountedResult, std::vector<ScopeChange>>> unfileResult(
+      const std::string& resultId) override {
+    CountedResult removed;
+    {
+      StatementUse remove(connection_.statement(deleteResultStatement()));
+      remove.bindAll({resultId});
+      if (!remove.step()) return std::nullopt;
+      removed = countedResultFromRow(remove);
+      remove.run();
+    }
+    return std::pair(removed, count(removed, -1));
   }
 
   std::optional<IndexCount> nearestIndex(const CountScope& scope, const std::string& processorModel,
@@ -68,15 +86,31 @@ class SqliteWrite final : public StoreTransaction {
     return indexCountFromRow(find);
   }
 
-  void writeLine(const CountScope& scope, const std::string& processorModel, const ProcessorLine& line) override {
-    StatementUse write(connection_.statement(writeLineStatement()));
-    write.bindAll(writeLineParameters(scope, processorModel, line));
+  void writeLines(const std::string& processorModel, const std::vector<ScopeLine>& lines) override {
+    StatementUse write(connection_.statement(writeLinesStatement(lines.size())));
+    write.bindAll(writeLinesParameters(processorModel, lines));
     write.run();
   }
 
   void commit() override { kept_ = true; }
 
  private:
+  // Changes the result's counts, and reads them with its model's lines.
+  std::vector<ScopeChange> count(const CountedResult& result, int delta) {
+    {
+      StatementUse change(connection_.statement(changeCountsStatement()));
+      change.bindAll({std::int64_t{result.threads}, SqlValue::optionalText(result.tag), result.processorModel,
+                      std::int64_t{result.index}, std::int64_t{delta}});
+      change.run();
+    }
+    StatementUse read(connection_.statement(readChangesStatement()));
+    read.bindAll({result.processorModel, std::int64_t{result.threads}, SqlValue::optionalText(result.tag),
+                  std::int64_t{result.index}});
+    std::vector<ScopeChange> changes;
+    while (read.step()) changes.push_back(scopeChangeFromRow(read));
+    return changes;
+  }
+
   SqliteConnection& connection_;
   bool kept_ = false;
 };

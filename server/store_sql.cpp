@@ -54,11 +54,6 @@ std::array<SqlText, 2> makeLineStatements() {
   return {SqlText{"processor_lines_0", text}, SqlText{"processor_lines_1", text + " AND processor_model = $4"}};
 }
 
-SqlValue optionalText(const std::optional<std::string>& text) {
-  if (!text) return std::monostate();
-  return *text;
-}
-
 bool holdsNul(const std::string& text) { return text.find('\0') != std::string::npos; }
 constexpr std::string_view kHoldsNul = " holds a NUL character, which the board cannot keep";
 
@@ -79,44 +74,19 @@ const SqlText& deleteResultStatement() {
   return statement;
 }
 
-const SqlText& changeCountsStatement(bool makeLines) {
-  // PostgreSQL types a parameter by where it first appears: these casts
-  // type the values of "counted".
-  static const std::string counted =
-      "WITH counted (threads, tag, processor_model, index_value) AS (VALUES (CAST($1 AS INTEGER),"
-      " CAST($2 AS TEXT), CAST($3 AS TEXT), CAST($4 AS INTEGER))), " +
-      std::string(kCountScopes);
-  static const std::string change =
-      " INSERT INTO index_counts (threads, every_tag, tag, processor_model, index_value, results)"
-      " SELECT threads, every_tag, tag, processor_model, index_value, CAST($5 AS BIGINT)"
-      " FROM scope WHERE true"  // SQLite reads ON CONFLICT after a SELECT only behind a WHERE
-      " ON CONFLICT (threads, every_tag, tag, processor_model, index_value)"
-      " DO UPDATE SET results = index_counts.results + excluded.results"
-      " RETURNING threads, every_tag, tag, results";
-  static const SqlText withoutLines{"change_counts", counted + change};
-  static const SqlText withLines{
-      "change_counts_making_lines",
-      counted + ", lines AS (INSERT INTO processor_lines (" + std::string(kLineColumns) +
-          ") SELECT threads, every_tag, tag, processor_model, 0, 0, 0, 0, 0 FROM scope"
-          " ON CONFLICT (threads, every_tag, tag, processor_model) DO NOTHING)" +
-          change};
-  return makeLines ? withLines : withoutLines;
+const std::string& countScopesSql() {
+  static const std::string text(kCountScopes);
+  return text;
 }
 
-const SqlText& lockLinesStatement(bool forUpdate) {
-  // Each scope a whole key, so that both databases look up four keys
-  // rather than scan.
-  static const std::string text =
-      "SELECT threads, every_tag, tag, results, median_index, below_median, at_median, best_index"
-      " FROM processor_lines"
-      " WHERE (threads = $2 AND every_tag = 0 AND tag = $3 AND processor_model = $1)"
-      " OR (threads = 0 AND every_tag = 0 AND tag = $3 AND processor_model = $1)"
-      " OR (threads = $2 AND every_tag = 1 AND tag = '' AND processor_model = $1)"
-      " OR (threads = 0 AND every_tag = 1 AND tag = '' AND processor_model = $1)"
-      " ORDER BY threads, every_tag, tag";
-  static const SqlText locked{"lock_lines", text + " FOR UPDATE"};
-  static const SqlText read{"read_lines", text};
-  return forUpdate ? locked : read;
+std::string changeCountsSql(const std::string& delta) {
+  return "INSERT INTO index_counts (threads, every_tag, tag, processor_model, index_value, results)"
+         " SELECT threads, every_tag, tag, processor_model, index_value, " +
+         delta +
+         " FROM scope WHERE true"  // SQLite reads ON CONFLICT after a SELECT only behind a WHERE
+         " ON CONFLICT (threads, every_tag, tag, processor_model, index_value)"
+         " DO UPDATE SET results = index_counts.results + excluded.results"
+         " RETURNING threads, every_tag, tag, results";
 }
 
 const SqlText& nearestIndexStatement(bool above) {
@@ -128,15 +98,28 @@ const SqlText& nearestIndexStatement(bool above) {
   return above ? higher : lower;
 }
 
-const SqlText& writeLineStatement() {
-  static const SqlText statement{
-      "write_line", "INSERT INTO processor_lines (" + std::string(kLineColumns) +
-                        ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)"
-                        " ON CONFLICT (threads, every_tag, tag, processor_model) DO UPDATE SET"
-                        " results = excluded.results, median_index = excluded.median_index,"
-                        " below_median = excluded.below_median, at_median = excluded.at_median,"
-                        " best_index = excluded.best_index"};
-  return statement;
+const SqlText& writeLinesStatement(std::size_t count) {
+  // A result counts under two scopes, or four with a tag.
+  const auto make = [](std::size_t lines) {
+    std::string text = "INSERT INTO processor_lines (" + std::string(kLineColumns) + ") VALUES ";
+    for (std::size_t line = 0; line < lines; ++line) {
+      const std::size_t first = 2 + 8 * line;
+      const auto parameter = [&](std::size_t offset) {
+        std::string name = "$";
+        return name += std::to_string(first + offset);
+      };
+      text += std::string(line ? ", " : "") + "(" + parameter(0) + ", " + parameter(1) + ", " + parameter(2) +
+              ", $1, " + parameter(3) + ", " + parameter(4) + ", " + parameter(5) + ", " + parameter(6) + ", " +
+              parameter(7) + ")";
+    }
+    return SqlText{"write_lines_" + std::to_string(lines),
+                   text + " ON CONFLICT (threads, every_tag, tag, processor_model) DO UPDATE SET"
+                          " results = excluded.results, median_index = excluded.median_index,"
+                          " below_median = excluded.below_median, at_median = excluded.at_median,"
+                          " best_index = excluded.best_index"};
+  };
+  static const std::array<SqlText, 2> statements = {make(2), make(4)};
+  return count == 2 ? statements[0] : statements[1];
 }
 
 std::vector<SqlValue> insertResultParameters(const IndexedResult& result, const std::string& receivedAt) {
@@ -148,19 +131,10 @@ std::vector<SqlValue> insertResultParameters(const IndexedResult& result, const 
           std::int64_t{result.threads},
           std::int64_t{result.runs},
           std::int64_t{result.index},
-          optionalText(result.tag),
+          SqlValue::optionalText(result.tag),
           result.programVersion,
           result.platform,
           result.document};
-}
-
-std::vector<SqlValue> changeCountsParameters(const CountedResult& result, int delta) {
-  return {std::int64_t{result.threads}, optionalText(result.tag), result.processorModel, std::int64_t{result.index},
-          std::int64_t{delta}};
-}
-
-std::vector<SqlValue> lockLinesParameters(const CountedResult& result) {
-  return {result.processorModel, std::int64_t{result.threads}, optionalText(result.tag)};
 }
 
 std::vector<SqlValue> nearestIndexParameters(const CountScope& scope, const std::string& processorModel,
@@ -168,11 +142,14 @@ std::vector<SqlValue> nearestIndexParameters(const CountScope& scope, const std:
   return {scope.threads, scope.everyTag, scope.tag, processorModel, std::int64_t{index}};
 }
 
-std::vector<SqlValue> writeLineParameters(const CountScope& scope, const std::string& processorModel,
-                                          const ProcessorLine& line) {
-  return {scope.threads,     scope.everyTag,          scope.tag,      processorModel,
-          line.results,      std::int64_t{line.medianIndex}, line.belowMedian, line.atMedian,
-          std::int64_t{line.bestIndex}};
+std::vector<SqlValue> writeLinesParameters(const std::string& processorModel, const std::vector<ScopeLine>& lines) {
+  std::vector<SqlValue> parameters = {processorModel};
+  for (const auto& [scope, line] : lines) {
+    parameters.insert(parameters.end(), {scope.threads, scope.everyTag, scope.tag, line.results,
+                                         std::int64_t{line.medianIndex}, line.belowMedian, line.atMedian,
+                                         std::int64_t{line.bestIndex}});
+  }
+  return parameters;
 }
 
 SqlQuery resultPageQuery(const ResultPageQuery& query, std::int64_t before) {

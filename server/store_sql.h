@@ -9,7 +9,8 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "results/status.h"
@@ -23,8 +24,23 @@ struct SqlText {
   std::string text;
 };
 
-// A parameter's value; std::monostate is NULL.
-using SqlValue = std::variant<std::monostate, std::int64_t, std::string>;
+// A parameter's value: NULL, an integer or a text. (A plain record: GCC 12
+// warns falsely about a std::variant of a string moved about in vectors.)
+struct SqlValue {
+  enum class Kind { null, integer, text };
+
+  SqlValue() = default;
+  SqlValue(std::int64_t value) : kind(Kind::integer), integer(value) {}  // NOLINT: as the value it holds
+  SqlValue(std::string value) : kind(Kind::text), text(std::move(value)) {}  // NOLINT: as the value it holds
+  // NULL for none.
+  static SqlValue optionalText(const std::optional<std::string>& value) {
+    return value ? SqlValue(*value) : SqlValue();
+  }
+
+  Kind kind = Kind::null;
+  std::int64_t integer = 0;
+  std::string text;
+};
 
 // A statement of a form chosen by a query, with its parameters ($1, $2,
 // ... in order).
@@ -56,34 +72,15 @@ CountedResult countedResultFromRow(const Row& row) {
   return result;
 }
 
-// Adds $5 to the counts of a result ($1 threads, $2 tag or null, $3
-// processor_model, $4 index_value) under each of its scopes, in one order
-// (so that concurrent writers lock the rows in the same order), returning
-// each scope (threads, every_tag, tag) with its count afterwards.
-// `makeLines`: also makes the model's missing lines under those scopes
-// (results 0), so that lockLinesStatement finds a row to lock
-// (PostgreSQL; SQLite's writers take turns and need no row locks).
-const SqlText& changeCountsStatement(bool makeLines);
-std::vector<SqlValue> changeCountsParameters(const CountedResult& result, int delta);
+// The common table expression "scope": every result of the relation
+// "counted" (threads, tag, processor_model, index_value) under each of
+// its scopes, four, two without a tag, in one order, so that concurrent
+// writers lock rows in the same order. Follows "WITH counted ... , ".
+const std::string& countScopesSql();
 
-template <class Row>
-ScopeCount scopeCountFromRow(const Row& row) {
-  return {CountScope{row.integer(0), row.integer(1), row.text(2)}, row.integer(3)};
-}
-
-// The lines of model $1 under the scopes of a result of $2 threads and
-// tag $3 (or null): threads, every_tag, tag, results, median_index,
-// below_median, at_median, best_index. `forUpdate`: locked, in the order
-// of their key.
-const SqlText& lockLinesStatement(bool forUpdate);
-std::vector<SqlValue> lockLinesParameters(const CountedResult& result);
-
-template <class Row>
-std::pair<CountScope, ProcessorLine> scopedLineFromRow(const Row& row) {
-  return {CountScope{row.integer(0), row.integer(1), row.text(2)},
-          ProcessorLine{row.integer(3), static_cast<std::int32_t>(row.integer(4)), row.integer(5), row.integer(6),
-                        static_cast<std::int32_t>(row.integer(7))}};
-}
+// Adds `delta` (a constant or a parameter) to the count of every row of
+// "scope", returning each scope (threads, every_tag, tag) with its count.
+std::string changeCountsSql(const std::string& delta);
 
 // The nearest index above (or below) $5 that a result of model $4 reached
 // under the scope $1 threads, $2 every_tag, $3 tag: index_value, results.
@@ -96,12 +93,11 @@ IndexCount indexCountFromRow(const Row& row) {
   return {static_cast<std::int32_t>(row.integer(0)), row.integer(1)};
 }
 
-// Writes the line of model $4 under the scope $1 threads, $2 every_tag,
-// $3 tag: $5 results, $6 median_index, $7 below_median, $8 at_median,
-// $9 best_index.
-const SqlText& writeLineStatement();
-std::vector<SqlValue> writeLineParameters(const CountScope& scope, const std::string& processorModel,
-                                          const ProcessorLine& line);
+// Writes `count` lines of model $1: from $2, eight parameters a line:
+// threads, every_tag, tag, results, median_index, below_median,
+// at_median, best_index.
+const SqlText& writeLinesStatement(std::size_t count);
+std::vector<SqlValue> writeLinesParameters(const std::string& processorModel, const std::vector<ScopeLine>& lines);
 
 // A page of results newest first, after the cursor: the form that the
 // query's filter needs, its parameters, and room for one row more than

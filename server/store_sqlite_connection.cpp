@@ -44,12 +44,17 @@ void StatementUse::bindAll(const std::vector<SqlValue>& values) {
   for (std::size_t parameter = 0; parameter < values.size(); ++parameter) {
     std::string name = std::to_string(parameter + 1);
     name.insert(name.begin(), '$');
-    if (const auto* number = std::get_if<std::int64_t>(&values[parameter])) {
-      statement_.bind(name, *number);
-    } else if (const auto* text = std::get_if<std::string>(&values[parameter])) {
-      statement_.bind(name, *text);
-    } else {
-      statement_.bind(name);
+    const SqlValue& value = values[parameter];
+    switch (value.kind) {
+      case SqlValue::Kind::integer:
+        statement_.bind(name, value.integer);
+        break;
+      case SqlValue::Kind::text:
+        statement_.bind(name, value.text);
+        break;
+      case SqlValue::Kind::null:
+        statement_.bind(name);
+        break;
     }
   }
 }
