@@ -188,22 +188,23 @@ class PostgresWrite final : public StoreTransaction {
   pqxx::work work_;
 };
 
-// The schema's version; 0 when the database has none.
-StatusOr<long long> readSchemaVersion(pqxx::transaction_base& transaction) {
+// The schema's version (0 when the database has none); `url` names the
+// database in a failure.
+StatusOr<long long> readSchemaVersion(pqxx::transaction_base& transaction, const std::string& url) {
   if (!transaction.exec1("SELECT to_regclass('schema_version') IS NOT NULL")[0].as<bool>()) return 0LL;
-  const pqxx::result versions = transaction.exec(std::string(kSelectSchemaVersion));
-  if (versions.size() != 1 || versions[0][0].as<long long>() < 1) {
-    return Status::failure("the database's schema_version table is damaged: it must hold one version");
+  std::vector<long long> versions;
+  for (const pqxx::row& row : transaction.exec(std::string(kSelectSchemaVersion))) {
+    versions.push_back(row[0].as<long long>());
   }
-  return versions[0][0].as<long long>();
+  return oneSchemaVersion(versions, maskedDatabaseUrl(url));
 }
 
 // Creates or migrates the schema in one transaction, after making sure,
 // before anything is written, that it is not newer than ours.
-Status prepareSchema(pqxx::connection& connection) {
+Status prepareSchema(pqxx::connection& connection, const std::string& url) {
   pqxx::work transaction(connection);
   transaction.exec(std::string(kTakeMigrationLock));
-  const Status migrated = migrateSchema(SqlDialect::postgresql, readSchemaVersion(transaction),
+  const Status migrated = migrateSchema(SqlDialect::postgresql, readSchemaVersion(transaction, url),
                                         [&](const std::string& statement) { transaction.exec(statement); });
   if (migrated.ok()) {
     transaction.commit();
@@ -348,7 +349,7 @@ StatusOr<std::unique_ptr<ResultStore>> openPostgresStore(const std::string& url)
   const std::string connectUrl = withConnectTimeout(url);
   try {
     pqxx::connection connection(connectUrl);
-    if (Status prepared = prepareSchema(connection); !prepared.ok()) return prepared;
+    if (Status prepared = prepareSchema(connection, url); !prepared.ok()) return prepared;
   } catch (const pqxx::broken_connection& error) {
     return databaseFailure("cannot reach the database", url, error);
   } catch (const std::exception& error) {

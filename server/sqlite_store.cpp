@@ -22,9 +22,9 @@ constexpr std::size_t kMaxIdleConnections = 16;
 // Counts a result ($1 threads, $2 tag or null, $3 processor_model, $4
 // index_value) $5 more (or less) under each of its scopes.
 const SqlText& changeCountsStatement() {
-  static const SqlText statement{"change_counts",
-                                 "WITH counted (threads, tag, processor_model, index_value) AS (VALUES ($1, $2, $3, $4)), " +
-                                     countScopesSql() + " " + changeCountsSql("$5")};
+  static const SqlText statement{
+      "change_counts", "WITH counted (threads, tag, processor_model, index_value) AS (VALUES ($1, $2, $3, $4)), " +
+                           countScopesSql() + " " + changeCountsSql("$5")};
   return statement;
 }
 
@@ -115,31 +115,29 @@ class SqliteWrite final : public StoreTransaction {
   bool kept_ = false;
 };
 
-// The version of the schema in the file; 0 when it has none.
-StatusOr<long long> readSchemaVersion(SQLite::Database& database) {
+// The version of the schema in the file (0 when it has none); `path`
+// names it in a failure.
+StatusOr<long long> readSchemaVersion(SQLite::Database& database, const std::string& path) {
   if (!database.tableExists("schema_version")) return 0LL;
   SQLite::Statement select(database, std::string(kSelectSchemaVersion));
   std::vector<long long> versions;
   while (select.executeStep()) versions.push_back(select.getColumn(0).getInt64());
-  if (versions.size() != 1 || versions[0] < 1) {
-    return Status::failure("the database's schema_version table is damaged: it must hold one version");
-  }
-  return versions[0];
+  return oneSchemaVersion(versions, path);
 }
 
 // Creates or migrates the schema, in one write transaction, after making
 // sure, before anything is written, that it is not newer than ours.
-Status prepareSchema(SqliteConnection& connection) {
+Status prepareSchema(SqliteConnection& connection, const std::string& path) {
   SQLite::Database& database = connection.database();
-  if (Status checked = checkSchemaVersion(readSchemaVersion(database)); !checked.ok()) return checked;
+  if (Status checked = checkSchemaVersion(readSchemaVersion(database, path)); !checked.ok()) return checked;
   // Readers never wait for the writer, nor the writer for them; the mode
   // stays with the file.
   if (database.execAndGet("PRAGMA journal_mode = WAL").getString() != "wal") {
-    return Status::failure("the database cannot keep a write-ahead log");
+    return Status::failure("the database " + path + " cannot keep a write-ahead log");
   }
   SqliteTransaction transaction(connection);
   // Read again: another process may have migrated it meanwhile.
-  const Status migrated = migrateSchema(SqlDialect::sqlite, readSchemaVersion(database),
+  const Status migrated = migrateSchema(SqlDialect::sqlite, readSchemaVersion(database, path),
                                         [&](const std::string& statement) { database.exec(statement); });
   if (migrated.ok()) transaction.commit();
   return migrated;
@@ -269,7 +267,7 @@ StatusOr<std::unique_ptr<ResultStore>> openSqliteStore(const std::string& path) 
   if (error) return Status::failure("cannot open the database " + path + ": " + error.message());
   try {
     SqliteConnection connection(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    if (Status prepared = prepareSchema(connection); !prepared.ok()) return prepared;
+    if (Status prepared = prepareSchema(connection, path); !prepared.ok()) return prepared;
   } catch (const std::exception& failure) {
     return Status::failure("cannot open the database " + path + ": " + failure.what());
   }

@@ -51,6 +51,14 @@ constexpr std::array<MigrationStep, kSchemaVersion> kMigrationSteps = {createVer
 
 }  // namespace
 
+StatusOr<long long> oneSchemaVersion(const std::vector<long long>& rows, const std::string& where) {
+  if (rows.size() != 1 || rows[0] < 1) {
+    return Status::failure("the schema_version table of the database " + where +
+                           " is damaged: it must hold one row, a version of 1 or more");
+  }
+  return rows[0];
+}
+
 Status checkSchemaVersion(const StatusOr<long long>& version) {
   if (!version.ok()) return version.status();
   if (version.value() <= kSchemaVersion) return Status::success();

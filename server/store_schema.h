@@ -34,6 +34,11 @@ inline constexpr int kSchemaVersion = 1;
 
 enum class SqlDialect { sqlite, postgresql };
 
+// The version that schema_version's rows give: one row of a version of 1
+// or more, else a failure that the table of the database named `where` is
+// damaged.
+StatusOr<long long> oneSchemaVersion(const std::vector<long long>& rows, const std::string& where);
+
 // The version a database's schema has (0: none at all) or why it could
 // not be read, refused when it is newer than this program's:
 // "the database has schema version 7; this vorlandine-server knows up to

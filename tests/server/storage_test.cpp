@@ -491,17 +491,28 @@ TEST_P(Storage, ReopensTheSchemaItMadeWithItsResults) {
   EXPECT_EQ(database_->rows("SELECT version FROM schema_version"), (std::vector<std::vector<std::string>>{{"1"}}));
 }
 
-TEST_P(Storage, RefusesANewerSchemaAndLeavesTheDatabaseAsItWas) {
+TEST_P(Storage, RefusesANewerOrDamagedSchemaAndLeavesTheDatabaseAsItWas) {
   put(resultOf(1, "A", 50));
   store_.reset();
-  database_->execute("UPDATE schema_version SET version = 7");
-  const std::string before = snapshot();
-
-  const StatusOr<std::unique_ptr<ResultStore>> opened = openResultStore(database_->url());
-  EXPECT_FALSE(opened.ok());
-  EXPECT_EQ(opened.message(),
-            "the database has schema version 7; this vorlandine-server knows up to 1: use a newer vorlandine-server");
-  EXPECT_EQ(snapshot(), before);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"UPDATE schema_version SET version = 7",
+       "the database has schema version 7; this vorlandine-server knows up to 1: use a newer vorlandine-server"},
+      {"UPDATE schema_version SET version = 1; INSERT INTO schema_version (version) VALUES (1)",
+       " is damaged: it must hold one row, a version of 1 or more"},
+  };
+  for (const auto& [change, message] : cases) {
+    database_->execute(change);
+    const std::string before = snapshot();
+    const StatusOr<std::unique_ptr<ResultStore>> opened = openResultStore(database_->url());
+    EXPECT_FALSE(opened.ok()) << change;
+    if (message.front() == ' ') {
+      // The damaged table's message names the database, as the URL gave it.
+      EXPECT_NE(opened.message().find(message), std::string::npos) << opened.message();
+    } else {
+      EXPECT_EQ(opened.message(), message);
+    }
+    EXPECT_EQ(snapshot(), before) << change;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Storage, testing::Values(Engine::sqlite, Engine::postgresql),
