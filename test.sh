@@ -4,11 +4,12 @@
 # the Windows programs cross-built with MinGW-w64 and the ARM64 programs
 # cross-built with Debian's aarch64 g++, each with its unit tests, its
 # kernel's divide check and its end-to-end tests (under Wine, under
-# qemu-user); the unit tests again on a Clang build, under AddressSanitizer
-# with UndefinedBehaviorSanitizer (with the software extended format), and
-# under ThreadSanitizer; then the fuzzers, the program under LeakSanitizer
-# along two end-to-end paths, and the packages. Every build is a preset of
-# CMakePresets.json.
+# qemu-user); the programs' code under Clang with its kernel's divide check;
+# the unit tests again under AddressSanitizer with
+# UndefinedBehaviorSanitizer (with the software extended format) and under
+# ThreadSanitizer, both built by Clang; then the fuzzers, the program under
+# LeakSanitizer along two end-to-end paths, and the packages. Every build is
+# a preset of CMakePresets.json.
 # In CI (CI set) compiler warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -39,7 +40,7 @@ preset windows
 step "ARM64 (aarch64, under qemu-user): unit tests, the kernel's divide check, end to end"
 preset arm64
 
-step "Clang: unit tests and the kernel's divide check"
+step "Clang: the programs' code under Clang's warnings, the kernel's divide check, the layers"
 preset clang
 
 step "AddressSanitizer and UndefinedBehaviorSanitizer, software extended format: unit tests"
