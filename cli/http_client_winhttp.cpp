@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <optional>
 #include <string_view>
 
 #include "app/version.h"
@@ -46,9 +47,27 @@ std::string narrow(std::wstring_view text) {
   return converted;
 }
 
-// The last WinHTTP error as one of ours.
-TransportError lastError(const BoardUrl& url, std::chrono::seconds timeout) {
+// What WinHTTP found wrong with the server's certificate
+// (WINHTTP_CALLBACK_STATUS_FLAG_...), as one of ours; nothing when it found
+// nothing.
+std::optional<TransportError> certificateError(DWORD faults, const BoardUrl& url) {
+  if ((faults & WINHTTP_CALLBACK_STATUS_FLAG_CERT_CN_INVALID) != 0) {
+    return TransportError{TransportFailure::Untrusted, "the server's certificate is not for " + url.host};
+  }
+  if ((faults & WINHTTP_CALLBACK_STATUS_FLAG_CERT_DATE_INVALID) != 0) {
+    return TransportError{TransportFailure::Untrusted, "the server's certificate has expired or is not valid yet"};
+  }
+  if ((faults & ~WINHTTP_CALLBACK_STATUS_FLAG_SECURITY_CHANNEL_ERROR) != 0) {
+    return TransportError{TransportFailure::Untrusted, "the server's certificate is not trusted by the system"};
+  }
+  return std::nullopt;
+}
+
+// The last WinHTTP error as one of ours; `certificateFaults` as the
+// secure-failure callback reported them.
+TransportError lastError(const BoardUrl& url, std::chrono::seconds timeout, DWORD certificateFaults = 0) {
   const DWORD code = GetLastError();
+  if (std::optional<TransportError> untrusted = certificateError(certificateFaults, url)) return *untrusted;
   switch (code) {
     case ERROR_WINHTTP_NAME_NOT_RESOLVED:
       return {TransportFailure::Unreachable, "the name " + url.host + " does not resolve"};
@@ -68,8 +87,11 @@ TransportError lastError(const BoardUrl& url, std::chrono::seconds timeout) {
     case ERROR_WINHTTP_SECURE_CERT_REVOKED:
     case ERROR_WINHTTP_SECURE_FAILURE:
       return {TransportFailure::Untrusted, "the server's certificate is not trusted by the system"};
+    // Wine says this of a certificate it does not trust, too, without the
+    // callback's faults.
     case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
-      return {TransportFailure::Other, "no TLS connection (does the server speak https on that port?)"};
+      return {TransportFailure::Untrusted,
+              "the TLS handshake failed (a certificate the system does not trust, or no https on that port)"};
     default: break;
   }
   return {TransportFailure::Other, "the request failed (WinHTTP error " + std::to_string(code) + ")"};
@@ -85,6 +107,17 @@ HINTERNET openSession() {
   if (session != nullptr) return session;
   return WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                      WINHTTP_NO_PROXY_BYPASS, 0);
+}
+
+// Notes the faults of the server's certificate in the DWORD that the
+// request's context points to. Windows says them only here: the error the
+// call then returns may say no more than that the secure channel failed.
+void CALLBACK onSecureFailure(HINTERNET, DWORD_PTR context, DWORD status, LPVOID information, DWORD length) {
+  if (status != WINHTTP_CALLBACK_STATUS_SECURE_FAILURE || context == 0 || information == nullptr ||
+      length < sizeof(DWORD)) {
+    return;
+  }
+  *reinterpret_cast<DWORD*>(context) = *static_cast<const DWORD*>(information);
 }
 
 // "Name: value" lines after the status line.
@@ -133,6 +166,10 @@ class WindowsClient : public HttpClient {
     // with the body.
     DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
     WinHttpSetOption(request.get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
+    DWORD certificateFaults = 0;
+    auto context = reinterpret_cast<DWORD_PTR>(&certificateFaults);
+    WinHttpSetOption(request.get(), WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context);
+    WinHttpSetStatusCallback(request.get(), onSecureFailure, WINHTTP_CALLBACK_FLAG_SECURE_FAILURE, 0);
 
     std::string lines;
     for (const auto& [name, value] : fields) lines += name + ": " + value + "\r\n";
@@ -145,7 +182,7 @@ class WindowsClient : public HttpClient {
     if (!WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, const_cast<char*>(body.data()), length,
                             length, 0) ||
         !WinHttpReceiveResponse(request.get(), nullptr)) {
-      return lastError(url, timeout);
+      return lastError(url, timeout, certificateFaults);
     }
 
     HttpReply reply;
