@@ -38,6 +38,9 @@ constexpr std::array<StatusWords, 14> kStatusWords{{
     {507, "the board's storage is full"},
 }};
 
+// The longest first line of a token file, spaces around the token included.
+constexpr std::size_t kLongestTokenLine = std::size_t{64} << 10;
+
 // The longest text of a board's answer that a line quotes.
 constexpr std::size_t kLongestQuote = 300;
 
@@ -156,10 +159,18 @@ bool isTokenText(std::string_view token) {
 StatusOr<std::string> readToken(const std::string& file) {
   std::ifstream in(std::filesystem::path(file), std::ios::binary);
   if (!in) return Status::failure("--token-file: cannot read " + file);
-  std::string line;
-  char c = 0;
-  while (line.size() <= kLongestToken + 2 && in.get(c) && c != '\n') line += c;
+  // Spaces around the token are not part of it, so the first line may be
+  // longer than the token, up to a bound.
+  std::string text(kLongestTokenLine + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) return Status::failure("--token-file: cannot read " + file);
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  const std::size_t end = text.find('\n');
+  if ((end == std::string::npos ? text.size() : end) > kLongestTokenLine) {
+    return Status::failure("--token-file: the first line of " + file + " is longer than " +
+                           std::to_string(kLongestTokenLine) + " bytes");
+  }
+  const std::string line = text.substr(0, end);
   const std::size_t first = line.find_first_not_of(" \t\r");
   const std::size_t last = line.find_last_not_of(" \t\r");
   const std::string token = first == std::string::npos ? "" : line.substr(first, last - first + 1);

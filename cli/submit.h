@@ -57,10 +57,11 @@ struct Destination {
 
 // The destination options.board names (it must be set), with the token of
 // options.tokenFile read now, so that a token file that cannot be used is
-// said before any measurement. The token is the file's first line without
-// the line's end and the spaces around it: 1 to kLongestToken bytes, each a
-// visible ASCII character (it goes into a header field as it is). A
-// failure names the option and the file, never the token.
+// said before any measurement. The token is the file's first line (at most
+// 64 KiB) without the line's end and the spaces around it: 1 to
+// kLongestToken bytes, each a visible ASCII character (it goes into a
+// header field as it is). A failure names the option and the file, never
+// the token.
 StatusOr<Destination> destinationOf(const Options& options);
 
 // What became of a submission.

@@ -259,7 +259,8 @@ TEST(Submit, AJsonReportStaysAloneOnStdout) {
 TEST(Submit, TheTokenGoesOnlyIntoTheAuthorizationField) {
   const std::string token = "s3cr3t-T0ken_of+the/board=";
   TemporaryFolder folder;
-  const std::string tokenFile = writeFile(folder, "board.token", "  " + token + " \r\nsecond line\n");
+  const std::string tokenFile =
+      writeFile(folder, "board.token", std::string(kLongestToken, ' ') + token + " \r\nsecond line\n");
   for (const HttpOutcome& answer :
        {storedAs("d4"), reply(401, R"({"error": "token missing or wrong"})"), failed(TransportFailure::Unreachable),
         reply(400, R"({"error": "bad", "field": "/tag"})")}) {
@@ -299,6 +300,7 @@ TEST(Submit, ATokenFileThatCannotBeUsedStopsBeforeAnyRun) {
       {writeFile(folder, "inner.token", "s3cr3t with-a-space\n"), "holds a character other than visible ASCII"},
       {writeFile(folder, "control.token", "s3cr3t\x01\n"), "holds a character other than visible ASCII"},
       {writeFile(folder, "long.token", std::string(kLongestToken + 1, 's') + "\n"), "is longer than 4096 bytes"},
+      {writeFile(folder, "spaced.token", std::string(70'000, ' ') + "s3cr3t\n"), "is longer than 65536 bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
