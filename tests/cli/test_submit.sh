@@ -112,7 +112,10 @@ start_board board tls
 if $wine; then
   run submit "$one" --to "$url"
   [ "$code" = 5 ] || fail "https, a certificate Windows does not trust: exit $code: $(cat "$work/out")"
-  grep -q "not submitted to $url: the server's certificate is not trusted" "$work/err" || fail "https said: $(cat "$work/err")"
+  # Windows names the certificate's fault; Wine says only that the
+  # handshake failed.
+  grep -qE "not submitted to $url: (the server's certificate is not trusted|the TLS handshake failed)" "$work/err" ||
+    fail "https said: $(cat "$work/err")"
   echo "vorlandine-cli under Wine: 201, 200, 503 then 201 with a prefix and a token, 400, nothing listening, an untrusted https board"
   exit 0
 fi

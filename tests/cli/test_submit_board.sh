@@ -41,7 +41,8 @@ print(value)' "$@"
 
 token=board-$RANDOM$RANDOM$RANDOM
 printf '%s\n' "$token" >"$work/board.token"
-"$VORLANDINE_SERVER" hash-token <"$work/board.token" >"$work/tokens" || fail "hash-token failed"
+# A tokens file holds "sha256:" and the token's SHA-256 in hexadecimal.
+echo "sha256:$(printf %s "$token" | sha256sum | cut -d' ' -f1)" >"$work/tokens"
 board_start board --db "sqlite:$work/board.sqlite" --tokens "$work/tokens"
 url=$BOARD_URL
 token_file=$(program_path "$work/board.token")
