@@ -106,87 +106,104 @@ pqxx::result freshlyPlanned(pqxx::transaction_base& transaction, const SqlQuery&
   return transaction.exec_params(sql.statement->text, parameters.dynamic());
 }
 
-// Files or removes a result in one statement (one round trip): the result
-// (the relation "counted": threads, tag, processor_model, index_value),
-// its counts changed by `delta`, and its model's lines under its scopes,
-// made where missing and locked until the transaction ends (the update
-// that changes nothing takes the row lock and reads the line as the last
-// writer of the model left it). Rows: counted, then as scopeChangeFromRow
-// reads them from column 4; none when nothing was filed or removed.
-std::string fileAndCountSql(const std::string& counted, const std::string& delta) {
-  return "WITH counted AS (" + counted + "), " + countScopesSql() + ", counts AS (" + changeCountsSql(delta) +
-         "), lines AS (INSERT INTO processor_lines (threads, every_tag, tag, processor_model, results, median_index,"
-         " below_median, at_median, best_index) SELECT threads, every_tag, tag, processor_model, 0, 0, 0, 0, 0"
-         " FROM scope ON CONFLICT (threads, every_tag, tag, processor_model) DO UPDATE SET"
-         " results = processor_lines.results"
-         " RETURNING threads, every_tag, tag, results, median_index, below_median, at_median, best_index)"
-         " SELECT counted.threads, counted.tag, counted.processor_model, counted.index_value, lines.threads,"
-         " lines.every_tag, lines.tag, counts.results, lines.results, lines.median_index, lines.below_median,"
-         " lines.at_median, lines.best_index FROM lines JOIN counts ON lines.threads = counts.threads"
-         " AND lines.every_tag = counts.every_tag AND lines.tag = counts.tag CROSS JOIN counted";
-}
-
+// Files a result, durably, with its change to be counted: the change's
+// order; nothing when a result of its id was there. No row that another
+// write needs is locked, so concurrent writes commit together.
 const SqlText& fileResultStatement() {
   static const SqlText statement{
-      "file_result",
-      fileAndCountSql(insertResultStatement().text + " RETURNING threads, tag, processor_model, index_value", "1")};
+      "file_result", "WITH filed AS (" + insertResultStatement().text +
+                         " RETURNING threads, tag, processor_model, index_value)"
+                         " INSERT INTO count_changes (threads, tag, processor_model, index_value, delta)"
+                         " SELECT threads, tag, processor_model, index_value, 1 FROM filed RETURNING change_order"};
   return statement;
 }
 
+// Removes a result, durably, with its change to be counted: as
+// fileResultStatement.
 const SqlText& unfileResultStatement() {
-  static const SqlText statement{"unfile_result", fileAndCountSql(deleteResultStatement().text, "-1")};
+  static const SqlText statement{
+      "unfile_result", "WITH removed AS (" + deleteResultStatement().text +
+                           ") INSERT INTO count_changes (threads, tag, processor_model, index_value, delta)"
+                           " SELECT threads, tag, processor_model, index_value, -1 FROM removed RETURNING change_order"};
   return statement;
 }
 
-// A write of this store, in a transaction of its own: BEGIN, the result
-// with its counts and locked lines, a neighbour or two when a median
-// moves, the lines, COMMIT.
-class PostgresWrite final : public StoreTransaction {
+// Counts the change of order $1 in one statement (one round trip): takes
+// it out of count_changes (the relation "counted": threads, tag,
+// processor_model, index_value, delta), changes its counts, and makes its
+// model's missing lines and locks them all until the transaction ends (the
+// update that changes nothing takes the row lock and reads the line as the
+// last writer of the model left it). Rows: counted, then as
+// scopeChangeFromRow reads them from column 5; none when the change was
+// counted already.
+const SqlText& countChangeStatement() {
+  static const SqlText statement{
+      "count_change",
+      "WITH counted AS (DELETE FROM count_changes WHERE change_order = $1"
+      " RETURNING threads, tag, processor_model, index_value, delta), " +
+          countScopesSql() + ", counts AS (" + changeCountsSql() +
+          "), lines AS (INSERT INTO processor_lines (threads, every_tag, tag, processor_model, results, median_index,"
+          " below_median, at_median, best_index) SELECT threads, every_tag, tag, processor_model, 0, 0, 0, 0, 0"
+          " FROM scope ON CONFLICT (threads, every_tag, tag, processor_model) DO UPDATE SET"
+          " results = processor_lines.results"
+          " RETURNING threads, every_tag, tag, results, median_index, below_median, at_median, best_index)"
+          " SELECT counted.threads, counted.tag, counted.processor_model, counted.index_value, counted.delta,"
+          " lines.threads, lines.every_tag, lines.tag, counts.results, lines.results, lines.median_index,"
+          " lines.below_median, lines.at_median, lines.best_index FROM lines JOIN counts"
+          " ON lines.threads = counts.threads AND lines.every_tag = counts.every_tag AND lines.tag = counts.tag"
+          " CROSS JOIN counted"};
+  return statement;
+}
+
+// The changes that no one has counted yet: results filed by a process
+// that stopped before it counted them, or being counted right now.
+const SqlText& uncountedChangesStatement() {
+  static const SqlText statement{"uncounted_changes",
+                                 "SELECT change_order FROM count_changes ORDER BY change_order LIMIT 1000"};
+  return statement;
+}
+
+// The lines of a change being counted, in its transaction.
+class PostgresLines final : public LineWriter {
  public:
-  explicit PostgresWrite(PostgresConnection& connection) : connection_(connection), work_(connection.connection()) {}
-
-  std::optional<std::vector<ScopeChange>> fileResult(const IndexedResult& result,
-                                                     const std::string& receivedAt) override {
-    const pqxx::result rows = run(fileResultStatement(), insertResultParameters(result, receivedAt));
-    if (rows.empty()) return std::nullopt;
-    return changesOf(rows);
-  }
-
-  std::optional<std::pair<CountedResult, std::vector<ScopeChange>>> unfileResult(
-      const std::string& resultId) override {
-    const pqxx::result rows = run(unfileResultStatement(), {resultId});
-    if (rows.empty()) return std::nullopt;
-    return std::pair(countedResultFromRow(PostgresRow(rows[0])), changesOf(rows));
-  }
+  PostgresLines(pqxx::work& work, PostgresConnection& connection) : work_(work), connection_(connection) {}
 
   std::optional<IndexCount> nearestIndex(const CountScope& scope, const std::string& processorModel,
                                          std::int32_t index, bool above) override {
-    const pqxx::result found =
-        run(nearestIndexStatement(above), nearestIndexParameters(scope, processorModel, index));
+    const pqxx::result found = execute(work_, connection_, nearestIndexStatement(above),
+                                       nearestIndexParameters(scope, processorModel, index));
     if (found.empty()) return std::nullopt;
     return indexCountFromRow(PostgresRow(found[0]));
   }
 
   void writeLines(const std::string& processorModel, const std::vector<ScopeLine>& lines) override {
-    run(writeLinesStatement(lines.size()), writeLinesParameters(processorModel, lines));
+    execute(work_, connection_, writeLinesStatement(lines.size()), writeLinesParameters(processorModel, lines));
   }
-
-  void commit() override { work_.commit(); }
 
  private:
-  static std::vector<ScopeChange> changesOf(const pqxx::result& rows) {
-    std::vector<ScopeChange> changes;
-    for (const pqxx::row& row : rows) changes.push_back(scopeChangeFromRow(PostgresRow(row), 4));
-    return changes;
-  }
-
-  pqxx::result run(const SqlText& statement, const std::vector<SqlValue>& values) {
-    return execute(work_, connection_, statement, values);
-  }
-
+  pqxx::work& work_;
   PostgresConnection& connection_;
-  pqxx::work work_;
 };
+
+// Counts one change, in a transaction that does not wait for the disk: a
+// crash may lose the counting, never the change, which stays to be
+// counted again. Whether it counted it (false: counted already).
+StatusOr<bool> countChange(PostgresConnection& connection, std::int64_t changeOrder) {
+  pqxx::work work(connection.connection());
+  work.exec("SET LOCAL synchronous_commit TO OFF");
+  const pqxx::result rows = execute(work, connection, countChangeStatement(), {changeOrder});
+  if (rows.empty()) return false;
+  const PostgresRow first(rows[0]);
+  const CountedResult counted = countedResultFromRow(first);
+  std::vector<ScopeChange> changes;
+  for (const pqxx::row& row : rows) changes.push_back(scopeChangeFromRow(PostgresRow(row), 5));
+  PostgresLines lines(work, connection);
+  if (Status updated = updateLines(lines, counted, static_cast<int>(first.integer(4)), changes); !updated.ok()) {
+    return updated;
+  }
+  work.commit();
+  return true;
+}
 
 // The schema's version (0 when the database has none); `url` names the
 // database in a failure.
@@ -228,10 +245,12 @@ class PostgresResultStore final : public ResultStore {
 
   StatusOr<PutOutcome> put(const IndexedResult& result, const std::string& receivedAt) override {
     if (Status storable = checkStorable(result, receivedAt); !storable.ok()) return storable;
-    return run([&](PostgresConnection& connection) {
-      PostgresWrite transaction(connection);
-      return putResult(transaction, result, receivedAt);
-    });
+    const StatusOr<std::optional<std::int64_t>> change =
+        recordChange(fileResultStatement(), insertResultParameters(result, receivedAt));
+    if (!change.ok()) return change.status();
+    if (!change.value()) return PutOutcome::alreadyStored;
+    count(*change.value());
+    return PutOutcome::stored;
   }
 
   StatusOr<std::optional<StoredResult>> get(const std::string& resultId) override {
@@ -264,6 +283,7 @@ class PostgresResultStore final : public ResultStore {
   }
 
   StatusOr<std::vector<ProcessorSummary>> processors(const ResultFilter& filter) override {
+    if (Status counted = countUncountedChanges(); !counted.ok()) return counted;
     return run([&](PostgresConnection& connection) {
       const SqlQuery sql = processorLinesQuery(filter);
       pqxx::nontransaction transaction(connection.connection());
@@ -277,10 +297,11 @@ class PostgresResultStore final : public ResultStore {
   }
 
   StatusOr<bool> remove(const std::string& resultId) override {
-    return run([&](PostgresConnection& connection) {
-      PostgresWrite transaction(connection);
-      return removeResult(transaction, resultId);
-    });
+    const StatusOr<std::optional<std::int64_t>> change = recordChange(unfileResultStatement(), {resultId});
+    if (!change.ok()) return change.status();
+    if (!change.value()) return false;
+    count(*change.value());
+    return true;
   }
 
   Status ping() override {
@@ -292,6 +313,45 @@ class PostgresResultStore final : public ResultStore {
   }
 
  private:
+  // Files or removes a result with its change, durably: the change's
+  // order, or nothing when the statement changed nothing.
+  StatusOr<std::optional<std::int64_t>> recordChange(const SqlText& statement, const std::vector<SqlValue>& values) {
+    return run([&](PostgresConnection& connection) -> std::optional<std::int64_t> {
+      pqxx::nontransaction transaction(connection.connection());
+      const pqxx::result rows = execute(transaction, connection, statement, values);
+      if (rows.empty()) return std::nullopt;
+      return rows[0][0].as<std::int64_t>();
+    });
+  }
+
+  // Counts a change that this store just recorded. The write is done
+  // whatever becomes of that: a change left uncounted (the database went
+  // away) is counted before the lines are next read.
+  void count(std::int64_t changeOrder) {
+    (void)run([&](PostgresConnection& connection) { return countChange(connection, changeOrder); });
+  }
+
+  // Counts every change recorded and not counted yet, so that the lines
+  // hold every result filed before this call.
+  Status countUncountedChanges() {
+    const StatusOr<std::vector<std::int64_t>> uncounted = run([&](PostgresConnection& connection) {
+      pqxx::nontransaction transaction(connection.connection());
+      std::vector<std::int64_t> orders;
+      for (const pqxx::row& row : execute(transaction, connection, uncountedChangesStatement(), {})) {
+        orders.push_back(row[0].as<std::int64_t>());
+      }
+      return orders;
+    });
+    if (!uncounted.ok()) return uncounted.status();
+    for (const std::int64_t changeOrder : uncounted.value()) {
+      const StatusOr<bool> counted = run([&](PostgresConnection& connection) {
+        return countChange(connection, changeOrder);
+      });
+      if (!counted.ok()) return counted.status();
+    }
+    return Status::success();
+  }
+
   // Runs `work` on a connection of the pool (a new one when none is idle).
   // A connection that broke is closed with every idle one (the database
   // went away, so they broke too), and a call that found its connection

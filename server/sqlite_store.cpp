@@ -23,8 +23,9 @@ constexpr std::size_t kMaxIdleConnections = 16;
 // index_value) $5 more (or less) under each of its scopes.
 const SqlText& changeCountsStatement() {
   static const SqlText statement{
-      "change_counts", "WITH counted (threads, tag, processor_model, index_value) AS (VALUES ($1, $2, $3, $4)), " +
-                           countScopesSql() + " " + changeCountsSql("$5")};
+      "change_counts",
+      "WITH counted (threads, tag, processor_model, index_value, delta) AS (VALUES ($1, $2, $3, $4, $5)), " +
+          countScopesSql() + " " + changeCountsSql()};
   return statement;
 }
 
@@ -45,37 +46,39 @@ const SqlText& readChangesStatement() {
   return statement;
 }
 
-// One write of a group (store_sqlite_commits.h). Its writers take turns:
-// nothing needs a row lock, and a line that is not there yet is simply
-// written. "Committing" keeps its changes in the group's transaction.
-class SqliteWrite final : public StoreTransaction {
+// One write of a group (store_sqlite_commits.h): the result and its
+// counts and lines at once, as the group's writes take turns. Nothing
+// needs a row lock, and a line that is not there yet is simply written.
+class SqliteWrite final : public LineWriter {
  public:
   explicit SqliteWrite(SqliteConnection& connection) : connection_(connection) {}
 
+  // Whether the group keeps this write's changes.
   bool kept() const { return kept_; }
 
-  std::optional<std::vector<ScopeChange>> fileResult(const IndexedResult& result,
-                                                     const std::string& receivedAt) override {
+  StatusOr<PutOutcome> put(const IndexedResult& result, const std::string& receivedAt) {
     {
       StatementUse insert(connection_.statement(insertResultStatement()));
       insert.bindAll(insertResultParameters(result, receivedAt));
       insert.run();
     }
-    if (connection_.database().getChanges() == 0) return std::nullopt;
-    return count({result.threads, result.tag, result.processorModel, result.index}, 1);
+    if (connection_.database().getChanges() == 0) return PutOutcome::alreadyStored;
+    const Status counted = count({result.threads, result.tag, result.processorModel, result.index}, 1);
+    if (!counted.ok()) return counted;
+    return PutOutcome::stored;
   }
 
-  std::optional<std::pair<CountedResult, std::vector<ScopeChange>>> unfileResult(
-      const std::string& resultId) override {
+  StatusOr<bool> remove(const std::string& resultId) {
     CountedResult removed;
     {
       StatementUse remove(connection_.statement(deleteResultStatement()));
       remove.bindAll({resultId});
-      if (!remove.step()) return std::nullopt;
+      if (!remove.step()) return false;
       removed = countedResultFromRow(remove);
       remove.run();
     }
-    return std::pair(removed, count(removed, -1));
+    if (Status counted = count(removed, -1); !counted.ok()) return counted;
+    return true;
   }
 
   std::optional<IndexCount> nearestIndex(const CountScope& scope, const std::string& processorModel,
@@ -92,23 +95,26 @@ class SqliteWrite final : public StoreTransaction {
     write.run();
   }
 
-  void commit() override { kept_ = true; }
-
  private:
-  // Changes the result's counts, and reads them with its model's lines.
-  std::vector<ScopeChange> count(const CountedResult& result, int delta) {
+  // Changes the result's counts by `delta`, reads them with its model's
+  // lines and brings the lines along; the group keeps it all.
+  Status count(const CountedResult& result, int delta) {
     {
       StatementUse change(connection_.statement(changeCountsStatement()));
       change.bindAll({std::int64_t{result.threads}, SqlValue::optionalText(result.tag), result.processorModel,
                       std::int64_t{result.index}, std::int64_t{delta}});
       change.run();
     }
-    StatementUse read(connection_.statement(readChangesStatement()));
-    read.bindAll({result.processorModel, std::int64_t{result.threads}, SqlValue::optionalText(result.tag),
-                  std::int64_t{result.index}});
     std::vector<ScopeChange> changes;
-    while (read.step()) changes.push_back(scopeChangeFromRow(read));
-    return changes;
+    {
+      StatementUse read(connection_.statement(readChangesStatement()));
+      read.bindAll({result.processorModel, std::int64_t{result.threads}, SqlValue::optionalText(result.tag),
+                    std::int64_t{result.index}});
+      while (read.step()) changes.push_back(scopeChangeFromRow(read));
+    }
+    const Status updated = updateLines(*this, result, delta, changes);
+    kept_ = updated.ok();
+    return updated;
   }
 
   SqliteConnection& connection_;
@@ -153,7 +159,7 @@ class SqliteResultStore final : public ResultStore {
 
   StatusOr<PutOutcome> put(const IndexedResult& result, const std::string& receivedAt) override {
     if (Status storable = checkStorable(result, receivedAt); !storable.ok()) return storable;
-    return write<PutOutcome>([&](SqliteWrite& transaction) { return putResult(transaction, result, receivedAt); });
+    return write<PutOutcome>([&](SqliteWrite& transaction) { return transaction.put(result, receivedAt); });
   }
 
   StatusOr<std::optional<StoredResult>> get(const std::string& resultId) override {
@@ -198,7 +204,7 @@ class SqliteResultStore final : public ResultStore {
   }
 
   StatusOr<bool> remove(const std::string& resultId) override {
-    return write<bool>([&](SqliteWrite& transaction) { return removeResult(transaction, resultId); });
+    return write<bool>([&](SqliteWrite& transaction) { return transaction.remove(resultId); });
   }
 
   Status ping() override {

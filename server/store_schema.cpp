@@ -12,6 +12,12 @@ std::string receivedOrderColumn(SqlDialect dialect) {
                                        : "received_order BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
 }
 
+// The order in which count changes came.
+std::string changeOrderColumn(SqlDialect dialect) {
+  return dialect == SqlDialect::sqlite ? "change_order INTEGER PRIMARY KEY"
+                                       : "change_order BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
+}
+
 // SQLite keeps a table whose key is all it is read by in the key's order.
 std::string withoutRowid(SqlDialect dialect) { return dialect == SqlDialect::sqlite ? " WITHOUT ROWID" : ""; }
 
@@ -40,6 +46,9 @@ std::vector<std::string> createVersion1(SqlDialect dialect) {
                   " median_index INTEGER NOT NULL, below_median BIGINT NOT NULL, at_median BIGINT NOT NULL,"
                   " best_index INTEGER NOT NULL, PRIMARY KEY (threads, every_tag, tag, processor_model))") +
           withoutRowid(dialect),
+      "CREATE TABLE count_changes (" + changeOrderColumn(dialect) +
+          ", threads INTEGER NOT NULL, tag TEXT, processor_model TEXT NOT NULL, index_value INTEGER NOT NULL,"
+          " delta INTEGER NOT NULL)",
       "INSERT INTO schema_version (version) VALUES (1)",
   };
 }

@@ -19,6 +19,13 @@
 //       each model's line on the board under each scope, kept in the
 //       same transaction as its results and counts (store_lines.h): any
 //       filter of the board reads one range of the key, a row per model
+//   count_changes (change_order, threads, tag, processor_model,
+//                  index_value, delta)
+//       PostgreSQL's results that came (delta 1) or went (-1) and are yet
+//       to be counted: a result is filed durably with its change, and the
+//       change counted right after in a transaction that need not wait
+//       for the disk (postgres_store.h); SQLite counts in the same
+//       transaction and leaves this table empty
 //
 // Counts and lines whose results all went stay, at 0 results.
 

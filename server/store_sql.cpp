@@ -13,14 +13,14 @@ constexpr std::string_view kResultColumns =
     "received_order, result_id, received_at, created_at, processor_model, processor_count, threads, runs,"
     " index_value, tag, program_version, platform, document";
 
-// Every result of "counted" under each of its scopes: four, two without a
+// Every change of "counted" under each of its scopes: four, two without a
 // tag (a NULL tag is no tag).
 constexpr std::string_view kCountScopes =
-    "scope (threads, every_tag, tag, processor_model, index_value) AS ("
-    "SELECT threads, 0, tag, processor_model, index_value FROM counted WHERE tag IS NOT NULL"
-    " UNION ALL SELECT 0, 0, tag, processor_model, index_value FROM counted WHERE tag IS NOT NULL"
-    " UNION ALL SELECT threads, 1, '', processor_model, index_value FROM counted"
-    " UNION ALL SELECT 0, 1, '', processor_model, index_value FROM counted)";
+    "scope (threads, every_tag, tag, processor_model, index_value, delta) AS ("
+    "SELECT threads, 0, tag, processor_model, index_value, delta FROM counted WHERE tag IS NOT NULL"
+    " UNION ALL SELECT 0, 0, tag, processor_model, index_value, delta FROM counted WHERE tag IS NOT NULL"
+    " UNION ALL SELECT threads, 1, '', processor_model, index_value, delta FROM counted"
+    " UNION ALL SELECT 0, 1, '', processor_model, index_value, delta FROM counted)";
 
 constexpr std::string_view kLineColumns =
     "threads, every_tag, tag, processor_model, results, median_index, below_median, at_median, best_index";
@@ -79,14 +79,15 @@ const std::string& countScopesSql() {
   return text;
 }
 
-std::string changeCountsSql(const std::string& delta) {
-  return "INSERT INTO index_counts (threads, every_tag, tag, processor_model, index_value, results)"
-         " SELECT threads, every_tag, tag, processor_model, index_value, " +
-         delta +
-         " FROM scope WHERE true"  // SQLite reads ON CONFLICT after a SELECT only behind a WHERE
-         " ON CONFLICT (threads, every_tag, tag, processor_model, index_value)"
-         " DO UPDATE SET results = index_counts.results + excluded.results"
-         " RETURNING threads, every_tag, tag, results";
+const std::string& changeCountsSql() {
+  static const std::string text =
+      "INSERT INTO index_counts (threads, every_tag, tag, processor_model, index_value, results)"
+      " SELECT threads, every_tag, tag, processor_model, index_value, delta"
+      " FROM scope WHERE true"  // SQLite reads ON CONFLICT after a SELECT only behind a WHERE
+      " ON CONFLICT (threads, every_tag, tag, processor_model, index_value)"
+      " DO UPDATE SET results = index_counts.results + excluded.results"
+      " RETURNING threads, every_tag, tag, results";
+  return text;
 }
 
 const SqlText& nearestIndexStatement(bool above) {

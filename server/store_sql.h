@@ -72,15 +72,16 @@ CountedResult countedResultFromRow(const Row& row) {
   return result;
 }
 
-// The common table expression "scope": every result of the relation
-// "counted" (threads, tag, processor_model, index_value) under each of
-// its scopes, four, two without a tag, in one order, so that concurrent
-// writers lock rows in the same order. Follows "WITH counted ... , ".
+// The common table expression "scope": every change of the relation
+// "counted" (threads, tag, processor_model, index_value, delta: 1 for a
+// result that came, -1 for one that went) under each of its scopes,
+// four, two without a tag, in one order, so that concurrent writers lock
+// rows in the same order. Follows "WITH counted ... , ".
 const std::string& countScopesSql();
 
-// Adds `delta` (a constant or a parameter) to the count of every row of
-// "scope", returning each scope (threads, every_tag, tag) with its count.
-std::string changeCountsSql(const std::string& delta);
+// Adds each change of "scope" to its count, returning each scope
+// (threads, every_tag, tag) with its count afterwards.
+const std::string& changeCountsSql();
 
 // The nearest index above (or below) $5 that a result of model $4 reached
 // under the scope $1 threads, $2 every_tag, $3 tag: index_value, results.

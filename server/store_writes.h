@@ -1,8 +1,9 @@
 #pragma once
 
-// Filing and removing a result, the same in both databases: the result's
-// row, its counts under each of its scopes and the lines of its model, in
-// one write transaction that a store provides.
+// What filing or removing a result does to the board's counts and lines,
+// the same in both databases: a result counts under each of its scopes
+// (index_counts), and its model's line under each (processor_lines)
+// follows, its median moving one distinct index at a time.
 
 #include <cstdint>
 #include <optional>
@@ -34,44 +35,31 @@ struct ScopeChange {
 // A scope and the model's line there.
 using ScopeLine = std::pair<CountScope, ProcessorLine>;
 
-// A store's write transaction, as putResult and removeResult drive it. A
-// failure of the database is an exception; the transaction is rolled back
-// unless it was committed. The lines a write reads stay locked until it
-// ends, so that two writes of one model take turns.
-class StoreTransaction {
+// The part of a write transaction that brings lines along: a failure of
+// the database is an exception. The lines it reads stay locked until the
+// transaction ends, so that two writes of one model take turns.
+class LineWriter {
  public:
-  // Files the result and counts it under each of its scopes; nothing when
-  // a result of its id is there (nothing changed).
-  virtual std::optional<std::vector<ScopeChange>> fileResult(const IndexedResult& result,
-                                                             const std::string& receivedAt) = 0;
-  // Removes the result of this id and takes it out of its counts; nothing
-  // when there is none.
-  virtual std::optional<std::pair<CountedResult, std::vector<ScopeChange>>> unfileResult(
-      const std::string& resultId) = 0;
   // The nearest index above (or below) `index` that a result of the model
   // reached under the scope, and how many did.
   virtual std::optional<IndexCount> nearestIndex(const CountScope& scope, const std::string& processorModel,
                                                  std::int32_t index, bool above) = 0;
   // Writes the model's lines.
   virtual void writeLines(const std::string& processorModel, const std::vector<ScopeLine>& lines) = 0;
-  virtual void commit() = 0;
 
  protected:
-  ~StoreTransaction() = default;
+  ~LineWriter() = default;
 };
 
-// put() within `transaction`, committed when it stored the result.
-StatusOr<PutOutcome> putResult(StoreTransaction& transaction, const IndexedResult& result,
-                               const std::string& receivedAt);
+// Once a result's counts changed by `delta` (1: it came, -1: it went),
+// brings its model's line under each changed scope along.
+Status updateLines(LineWriter& writer, const CountedResult& result, int delta, const std::vector<ScopeChange>& changes);
 
-// remove() within `transaction`, committed when it removed the result.
-StatusOr<bool> removeResult(StoreTransaction& transaction, const std::string& resultId);
-
-// The changes as the database returns them: one row per scope, with its
-// count and its line, or the line's columns NULL where a scope has no line
-// yet (SQLite). Row: text(column), integer(column), isNull(column);
-// columns from `first`: threads, every_tag, tag, count, then the line's
-// results, median_index, below_median, at_median, best_index.
+// A row of a count change, as the stores' statements return them: from
+// column `first`, the scope's threads, every_tag and tag, the count at the
+// result's index, then the line's results, median_index, below_median,
+// at_median and best_index, NULL where a scope has no line yet. Row:
+// text(column), integer(column), isNull(column).
 template <class Row>
 ScopeChange scopeChangeFromRow(const Row& row, int first = 0) {
   ScopeChange change;

@@ -520,6 +520,27 @@ INSTANTIATE_TEST_SUITE_P(Databases, Storage, testing::Values(Engine::sqlite, Eng
                            return engine.param == Engine::sqlite ? "SQLite" : "PostgreSQL";
                          });
 
+TEST(PostgreSQLCounting, AChangeThatAStoppedProcessLeftIsCountedBeforeTheLinesAreRead) {
+  if (!testPostgresUrl()) GTEST_SKIP() << "VORLANDINE_TEST_PG_URL is not set (tests/server/with_postgres.sh sets it)";
+  TestDatabase database(Engine::postgresql);
+  StatusOr<std::unique_ptr<ResultStore>> opened = openResultStore(database.url());
+  ASSERT_TRUE(opened.ok()) << opened.message();
+  const std::unique_ptr<ResultStore> store = std::move(opened).value();
+  ASSERT_TRUE(store->put(resultOf(1, "A", 10), kReceivedAt).ok());
+  // What a process leaves that stopped between filing a result and
+  // counting it.
+  database.execute(
+      "INSERT INTO results (result_id, received_at, created_at, processor_model, processor_count, threads, runs,"
+      " index_value, tag, program_version, platform, document)"
+      " VALUES ('" + idOf(2) + "', 'r', 'c', 'A', '2', 1, 3, 30, NULL, 'v', 'p', '{}');"
+      " INSERT INTO count_changes (threads, tag, processor_model, index_value, delta) VALUES (1, NULL, 'A', 30, 1)");
+
+  const StatusOr<std::vector<ProcessorSummary>> lines = store->processors({});
+  ASSERT_TRUE(lines.ok()) << lines.message();
+  EXPECT_EQ(linesOf(lines.value()), std::vector<std::string>{"A: 2 results, median 10, best 30"});
+  EXPECT_EQ(database.rows("SELECT count(*) FROM count_changes"), (std::vector<std::vector<std::string>>{{"0"}}));
+}
+
 // The cluster that tests/server/with_postgres.sh started goes away and
 // comes back, through its own script.
 class ClusterOutage {
