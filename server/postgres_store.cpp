@@ -24,7 +24,7 @@ constexpr std::string_view kTakeMigrationLock = "SELECT pg_advisory_xact_lock(24
 // How often a call is tried: again after PostgreSQL rolled it back (a
 // deadlock between writers of the same counts), or after it found its
 // connection broken.
-constexpr int kWriteAttempts = 3;
+constexpr int kAttempts = 3;
 
 // Whether libpq reads the URL. Its own message would quote the token it
 // could not read, a password perhaps: the caller says why in its own words.
@@ -156,10 +156,11 @@ const SqlText& countChangeStatement() {
 }
 
 // The changes that no one has counted yet: results filed by a process
-// that stopped before it counted them, or being counted right now.
+// that stopped before it counted them, or being counted right now. The
+// ones filed after this statement began are left to their writers.
 const SqlText& uncountedChangesStatement() {
   static const SqlText statement{"uncounted_changes",
-                                 "SELECT change_order FROM count_changes ORDER BY change_order LIMIT 1000"};
+                                 "SELECT change_order FROM count_changes ORDER BY change_order"};
   return statement;
 }
 
@@ -355,11 +356,10 @@ class PostgresResultStore final : public ResultStore {
   // Runs `work` on a connection of the pool (a new one when none is idle).
   // A connection that broke is closed with every idle one (the database
   // went away, so they broke too), and a call that found its connection
-  // broken before it could do anything tries once more on a new one: the
-  // first call after the database came back works. Each statement is a
-  // transaction of its own, so a second try of a put that did reach the
-  // database gives alreadyStored; a write that lost a deadlock is tried
-  // again too.
+  // broken tries once more on a new one: the first call after the database
+  // came back works. A put is one statement, so a second try of one that
+  // did reach the database gives alreadyStored. Counting that lost a
+  // deadlock to another is tried again too.
   template <class Work>
   auto run(Work&& work) -> PooledCallResult<Work, PostgresConnection> {
     bool triedNewConnection = false;
@@ -376,11 +376,11 @@ class PostgresResultStore final : public ResultStore {
         return value;
       } catch (const pqxx::broken_connection& error) {
         pool_.clear();
-        if (reused && !triedNewConnection && attempt < kWriteAttempts) continue;
+        if (reused && !triedNewConnection && attempt < kAttempts) continue;
         return databaseFailure("cannot reach the database", url_, error);
       } catch (const pqxx::transaction_rollback& error) {
         if (connection && connection->connection().is_open()) pool_.giveBack(std::move(connection));
-        if (attempt < kWriteAttempts) continue;
+        if (attempt < kAttempts) continue;
         return databaseFailure("a call failed on the database", url_, error);
       } catch (const std::exception& error) {
         // A statement that failed leaves its connection as it was, unless
