@@ -35,7 +35,7 @@ if(VORLANDINE_TESTS)
   # (without one those tests skip).
   add_test(NAME server_storage_tests.postgresql
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/server/with_postgres.sh $<TARGET_FILE:server_storage_tests>
-                   --gtest_filter=*/PostgreSQL --gtest_brief=1)
+                   --gtest_filter=*PostgreSQL* --gtest_brief=1)
   set_tests_properties(server_storage_tests.postgresql PROPERTIES LABELS "server;postgresql" TIMEOUT 300
                        SKIP_RETURN_CODE 77)
 endif()
