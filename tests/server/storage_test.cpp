@@ -1,6 +1,7 @@
-// The storage suite: every test runs against SQLite and against PostgreSQL
-// (when VORLANDINE_TEST_PG_URL names a cluster; ctest's
-// server_storage_tests.postgresql starts one).
+// The storage suite: each test of Storage runs against SQLite and against
+// PostgreSQL (when VORLANDINE_TEST_PG_URL names a cluster; ctest's
+// server_storage_tests.postgresql starts one); two more look at PostgreSQL
+// alone: a change that a stopped process left uncounted, and an outage.
 
 #include "server/storage.h"
 
