@@ -55,8 +55,8 @@ tools/fuzz.sh 60
 step "LeakSanitizer: the program end to end under Xvfb"
 tools/leak_check.sh
 
-step "Packages: the Debian packages (amd64, arm64) and the Windows zip, made and checked"
-tools/package.sh
+step "Packages: the Debian packages (amd64, arm64) and the Windows zip, made from the tested builds and checked"
+tools/package.sh --tested
 tools/check_packages.sh
 
 step "All tests passed"
