@@ -2,6 +2,9 @@
 
 #include <libpq-fe.h>
 #include <pqxx/pqxx>
+#include <sys/socket.h>
+
+#include <cerrno>
 
 #include <limits>
 #include <set>
@@ -48,6 +51,18 @@ class PostgresConnection {
   explicit PostgresConnection(const std::string& url) : connection_(url) {}
 
   pqxx::connection& connection() { return connection_; }
+
+  // Whether an idle connection may still be used: its server has not
+  // closed it (an outage, a restart) nor sent anything unasked (the
+  // message of a server that shuts down). A call on a closed connection
+  // would fail where a new one works, and libpqxx 6.4 loses the result
+  // of that failure (its memory) on the way.
+  bool usable() const {
+    const int socket = connection_.sock();
+    if (socket < 0) return false;
+    char byte;
+    return recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+  }
 
   // The statement's name, prepared on this connection.
   const std::string& prepared(const SqlText& statement) {
@@ -365,6 +380,11 @@ class PostgresResultStore final : public ResultStore {
     bool triedNewConnection = false;
     for (int attempt = 1;; ++attempt) {
       std::unique_ptr<PostgresConnection> connection = pool_.take();
+      if (connection && !connection->usable()) {
+        // The database went away since: so did every idle connection.
+        connection.reset();
+        pool_.clear();
+      }
       const bool reused = connection != nullptr;
       try {
         if (!connection) {
