@@ -8,9 +8,8 @@
 # build to import; the native run imports such files
 # (VORLANDINE_FOREIGN_RESULTS, space-separated) when they exist.
 set -euo pipefail
-cli=${VORLANDINE_CLI:?the program to test}
-launcher=${VORLANDINE_CLI_LAUNCHER:-}
 work=$(mktemp -d)
+source "$(dirname "$0")/cli_process.sh"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -26,17 +25,6 @@ results=$work/results
 export VORLANDINE_RESULTS_DIR=$results
 if [ "$(basename "${launcher:-none}")" = wine ]; then VORLANDINE_RESULTS_DIR=$(winepath -w "$results"); fi
 
-# run ARGUMENTS...: the exit code in $code, the streams in $work/out and
-# $work/err.
-run() {
-  code=0
-  if [ -n "$launcher" ]; then
-    timeout 240 "$launcher" "$cli" "$@" >"$work/out" 2>"$work/err" </dev/null || code=$?
-  else
-    timeout 240 "$cli" "$@" >"$work/out" 2>"$work/err" </dev/null || code=$?
-  fi
-  sed -i 's/\r$//' "$work/out" "$work/err"
-}
 
 # The id of the result saved by the last text report.
 saved_id() { sed -n 's/^Saved as \([0-9a-f]\{8\}\) in .*/\1/p' "$work/out"; }

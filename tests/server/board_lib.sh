@@ -6,11 +6,19 @@
 #   board_kill NAME            kill -9, as a crash or a power cut would
 #   board_stop NAME            SIGTERM; fails unless it exits 0
 #   board_stop_all             kills whatever is still running
+#   fail MESSAGE               ends the test with MESSAGE and the boards'
+#                              last log lines
 # The server's stderr goes to $BOARD_LOGS/NAME.log.
 
 : "${VORLANDINE_SERVER:?the server to test}"
 BOARD_LOGS=${BOARD_LOGS:-$(mktemp -d)}
 _board_pids=()
+
+fail() {
+  echo "FAIL: $*" >&2
+  tail -n 5 "$BOARD_LOGS"/*.log >&2 || true
+  exit 1
+}
 
 board_free_port() {
   /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'

@@ -19,11 +19,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  tail -n 5 "$work"/*.log >&2 || true
-  exit 1
-}
 fixture=$here/fixtures/load_result.json
 load() { /usr/bin/python3 "$here/load_client.py" "$@"; }
 check() { /usr/bin/python3 "$here/check_stored.py" "$@"; }

@@ -17,11 +17,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  tail -n 5 "$work"/*.log >&2 || true
-  exit 1
-}
 fixture=$here/fixtures/single_thread.json
 id=$(/usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["result_id"])' "$fixture")
 
