@@ -6,13 +6,9 @@ if(NOT VORLANDINE_CLI)
   return()
 endif()
 
-# The published schema is the one the program checks against: its text is
-# built into the program from the same file.
-set(RESULT_SCHEMA ${PROJECT_SOURCE_DIR}/results/schema/result.schema.json)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RESULT_SCHEMA})
-file(READ ${RESULT_SCHEMA} RESULT_SCHEMA_TEXT)
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/result_schema_text.cpp @ONLY
-  CONTENT "// Made by cmake/results.cmake from results/schema/result.schema.json.\n#include \"results/validation.h\"\n\nstd::string_view resultSchemaText() {\n  return R\"schema(@RESULT_SCHEMA_TEXT@)schema\";\n}\n")
+# The published schema is the one the program checks against.
+vorlandine_embedded_text(results/schema/result.schema.json results/validation.h resultSchemaText
+                         ${CMAKE_BINARY_DIR}/generated/result_schema_text.cpp)
 
 vorlandine_layer(vorlandine_results
   SOURCES results/atomic_file.cpp results/comparison.cpp results/history.cpp results/result_document.cpp

@@ -9,11 +9,8 @@ endif()
 find_package(PNG REQUIRED)
 
 # The pages' stylesheet is built into the program from the file itself.
-set(BOARD_STYLESHEET ${PROJECT_SOURCE_DIR}/server/board.css)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BOARD_STYLESHEET})
-file(READ ${BOARD_STYLESHEET} BOARD_STYLESHEET_TEXT)
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/board_stylesheet.cpp @ONLY
-  CONTENT "// Made by cmake/server_pages.cmake from server/board.css.\n#include \"server/board_pages.h\"\n\nstd::string_view boardStylesheet() {\n  return R\"css(@BOARD_STYLESHEET_TEXT@)css\";\n}\n")
+vorlandine_embedded_text(server/board.css server/board_pages.h boardStylesheet
+                         ${CMAKE_BINARY_DIR}/generated/board_stylesheet.cpp)
 
 vorlandine_layer(vorlandine_server_pages
   SOURCES server/board_charts.cpp server/board_pages.cpp server/html.cpp server/png_image.cpp
