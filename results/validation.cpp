@@ -326,5 +326,6 @@ std::optional<ResultFault> findResultFault(const ResultJson& document) {
 
 Status checkResult(const ResultJson& document) {
   if (Status status = checkSchema(document); !status.ok()) return status;
-  return checkConsistency(document);
+  if (Status status = checkConsistency(document); !status.ok()) return status;
+  return checkRanking(document);
 }

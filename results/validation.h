@@ -39,7 +39,8 @@ Status checkConsistency(const ResultJson& document);
 // part that does not follow ("ranking: rank 3 is not 2").
 Status checkRanking(const ResultJson& document);
 
-// checkSchema, then checkConsistency.
+// checkSchema, then checkConsistency, then checkRanking: a document that
+// passes is one this program could have written.
 Status checkResult(const ResultJson& document);
 
 // The 20 rows of a result's ranking for a ranked index, as checkRanking

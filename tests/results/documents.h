@@ -12,9 +12,19 @@
 
 #include "app/scoring.h"
 #include "results/result_document.h"
+#include "results/validation.h"
 #include "tests/temporary_folder.h"
 
 namespace documents {
+
+// The rank the program gives a machine of this index among the reference
+// processors.
+inline int rankFor(std::int32_t index) {
+  const ResultJson rows = rankingRowsFor(index);
+  int rank = 1;
+  for (std::size_t row = 1; row < rows.size(); ++row) rank += rows[row].at("score").get<std::int32_t>() > index;
+  return rank;
+}
 
 // A result of single-thread runs of these seconds (in this order), made by
 // this build, with Number_of_Processors "2"; its id is `id` repeated to 32
@@ -36,8 +46,7 @@ inline ResultJson result(const std::vector<double>& seconds, const std::string& 
   std::sort(indexes.begin(), indexes.end());
   const std::size_t n = indexes.size();
   const double median = n % 2 ? indexes[n / 2] : (indexes[n / 2 - 1] + indexes[n / 2]) / 2.0;
-  ResultJson rows = ResultJson::array();
-  for (int row = 0; row < 20; ++row) rows.push_back({{"label", "row"}, {"score", 100}, {"this_machine", row == 0}});
+  const auto ranked = static_cast<std::int32_t>(median);
   std::string fullId;
   while (fullId.size() < 32) fullId += id;
   const ResultJson report = {
@@ -65,7 +74,7 @@ inline ResultJson result(const std::vector<double>& seconds, const std::string& 
       {"work_check", {{"runs_made", n}, {"wrong_runs", 0}, {"faults", ResultJson::array()}}},
       {"diagnostics", nullptr},
       {"warnings", ResultJson::array()},
-      {"ranking", {{"index", static_cast<std::int32_t>(median)}, {"rank", 1}, {"rows", rows}}},
+      {"ranking", {{"index", ranked}, {"rank", rankFor(ranked)}, {"rows", rankingRowsFor(ranked)}}},
   };
   return makeResult(report, {fullId.substr(0, 32), createdAt, thisBuild("GCC 12.2.0"), std::nullopt, std::nullopt});
 }

@@ -40,6 +40,8 @@ TEST(Validation, TheFirstThingWrongIsNamed) {
       {"an index off", [](ResultJson& d) { d["summary"]["index"] = 100; }, "summary: index 100 is not the runs' 99"},
       {"runs out of order", [](ResultJson& d) { d["runs"][0]["run"] = 2; }, "run 1: numbered 2"},
       {"threads missing", [](ResultJson& d) { d["settings"]["threads"] = 2; }, "run 1: 0 threads, settings say 2"},
+      {"a forged rank", [](ResultJson& d) { d["ranking"]["rank"] = 1; }, "ranking: rank 1 is not "},
+      {"a reference score changed", [](ResultJson& d) { d["ranking"]["rows"][5]["score"] = 1; }, "ranking row 5: score is not "},
   };
   for (const auto& c : cases) {
     ResultJson document = documents::result({4.9, 5.0, 5.1, 5.3});
