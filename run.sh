@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install_deps.sh run
-cmake --preset release >/dev/null
+tools/configure.sh release >/dev/null
 cmake --build --preset release --target vorlandine -j "$(nproc)"
 exec build/release/vorlandine

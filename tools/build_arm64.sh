@@ -7,6 +7,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_deps.sh arm64
-cmake --preset arm64-release --log-level=WARNING
+tools/configure.sh arm64-release --log-level=WARNING
 cmake --build --preset arm64-release --target vorlandine vorlandine-cli -j "$(nproc)"
 echo "built $PWD/build/arm64-release/vorlandine and $PWD/build/arm64-release/vorlandine-cli"

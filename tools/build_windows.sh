@@ -6,6 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_deps.sh windows
-cmake --preset windows-release --log-level=WARNING
+tools/configure.sh windows-release --log-level=WARNING
 cmake --build --preset windows-release --target vorlandine -j "$(nproc)"
 echo "built $PWD/build/windows-release/vorlandine.exe"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (fuzz/*_fuzz.cpp) with Clang in build/fuzz and
-# runs each for SECONDS (default 60), as many at once as there are
-# processors. The committed seeds in fuzz/corpus/<target>/ start each run;
-# what the fuzzer learns goes to build/fuzz/corpus/<target>/ and stays out of
-# the source tree. Fails on any crash, hang, leak or sanitizer report, leaving
-# the input that caused it in build/fuzz/findings/.
+# Builds the libFuzzer targets (fuzz/*_fuzz.cpp) in the asan preset (Clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for SECONDS
+# (default 60), as many at once as there are processors. The committed seeds
+# in fuzz/corpus/<target>/ start each run; what the fuzzer learns goes to
+# build/asan/fuzz/corpus/<target>/ and stays out of the source tree. Fails on
+# any crash, hang, leak or sanitizer report, leaving the input that caused it
+# in build/asan/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,37 +16,39 @@ esac
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 
-cmake --preset fuzz -DVORLANDINE_WERROR=$werror --log-level=WARNING
-cmake --build --preset fuzz -j "$(nproc)"
+names=()
+for source in fuzz/*_fuzz.cpp; do names+=("$(basename "$source" _fuzz.cpp)"); done
 
-mkdir -p build/fuzz/findings
+tools/configure.sh asan -DVORLANDINE_WERROR=$werror --log-level=WARNING
+cmake --build --preset asan -j "$(nproc)" --target "${names[@]/#/fuzz_}"
+
+out=build/asan/fuzz
+mkdir -p "$out/findings"
 
 # fuzz_one NAME: runs one target for SECONDS; its one-line verdict goes to
-# build/fuzz/NAME.verdict, its exit status is the verdict's.
+# build/asan/fuzz/NAME.verdict, its exit status is the verdict's.
 fuzz_one() {
-  local name=$1 work=build/fuzz/corpus/$1 log=build/fuzz/$1.log seeds=()
+  local name=$1 work=$out/corpus/$1 log=$out/$1.log seeds=()
   mkdir -p "$work"
   [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
   # -timeout: an input that runs for 10 s is a hang; -error_exitcode: any
   # sanitizer report counts, as does a leak (on by default under ASan).
-  if "build/fuzz/fuzz_$name" "$work" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 \
-       -error_exitcode=77 -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$name-" >"$log" 2>&1; then
+  if "build/asan/fuzz_$name" "$work" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 \
+       -error_exitcode=77 -print_final_stats=1 -artifact_prefix="$out/findings/$name-" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-    echo "fuzz_$name for $seconds s ... ${runs:-?} executions, no finding" >"build/fuzz/$name.verdict"
+    echo "fuzz_$name for $seconds s ... ${runs:-?} executions, no finding" >"$out/$name.verdict"
   else
     {
       echo "fuzz_$name for $seconds s ... FAILED"
       grep -E 'ERROR|runtime error|rule broken|Test unit written|SUMMARY' "$log" | head -20 || true
       echo "full log: $log"
-    } >"build/fuzz/$name.verdict"
+    } >"$out/$name.verdict"
     return 1
   fi
 }
 
 # The targets run side by side, one per processor, each on a whole
 # processor for its SECONDS.
-names=()
-for source in fuzz/*_fuzz.cpp; do names+=("$(basename "$source" _fuzz.cpp)"); done
 status=0
 running=0
 for name in "${names[@]}"; do
@@ -60,5 +63,5 @@ while [ "$running" -gt 0 ]; do
   wait -n || status=1
   running=$((running - 1))
 done
-for name in "${names[@]}"; do cat "build/fuzz/$name.verdict"; done
+for name in "${names[@]}"; do cat "$out/$name.verdict"; done
 exit $status

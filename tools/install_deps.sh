@@ -9,10 +9,10 @@
 # added to dpkg when it is missing.
 set -euo pipefail
 
-run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev libvalijson-dev libboost-dev
+run_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev libvalijson-dev libboost-dev
   libpng-dev libcpp-httplib-dev libssl-dev libsqlitecpp-dev libsqlite3-dev libpqxx-dev)
-windows_packages=(cmake make g++ libpng-dev g++-mingw-w64-x86-64-posix libcli11-dev nlohmann-json3-dev libvalijson-dev libboost-dev)
-arm64_packages=(cmake make g++ libpng-dev g++-aarch64-linux-gnu libsdl2-dev:arm64 libx11-dev:arm64 libstdc++6:arm64
+windows_packages=(cmake ninja-build g++ libpng-dev g++-mingw-w64-x86-64-posix libcli11-dev nlohmann-json3-dev libvalijson-dev libboost-dev)
+arm64_packages=(cmake ninja-build g++ libpng-dev g++-aarch64-linux-gnu libsdl2-dev:arm64 libx11-dev:arm64 libstdc++6:arm64
   libcli11-dev nlohmann-json3-dev libvalijson-dev libboost-dev googletest qemu-user libcpp-httplib-dev:arm64)
 package_packages=("${run_packages[@]}" "${windows_packages[@]}" "${arm64_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" lintian desktop-file-utils appstream

@@ -30,7 +30,7 @@ case "${1:-}" in
     ;;
   "")
     for preset in release arm64-release windows-release; do
-      cmake --preset "$preset" --log-level=WARNING
+      tools/configure.sh "$preset" --log-level=WARNING
       cmake --build --preset "$preset" -j "$jobs"
       cpack --preset "$preset" -B "$out" >/dev/null
     done
