@@ -65,9 +65,6 @@ preset clang
 step "AddressSanitizer and UndefinedBehaviorSanitizer, software extended format: every program built, unit tests"
 preset asan
 
-step "ThreadSanitizer: unit tests"
-preset tsan
-
 step "Fuzzing (the asan build): parseNumber, the screen operations and the two extended formats, a minute each"
 tools/fuzz.sh 60
 
@@ -77,5 +74,10 @@ tools/leak_check.sh
 step "Packages: the Debian packages (amd64, arm64) and the Windows zip, made from the tested builds and checked"
 tools/package.sh --tested
 tools/check_packages.sh
+
+# Last: the ThreadSanitizer build compiled while the fuzzers, the leak check
+# and the packages ran.
+step "ThreadSanitizer: unit tests"
+preset tsan
 
 step "All tests passed"
