@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ranking.h"
+#include "app/score_table.h"
 #include "app/scoring.h"
 #include "results/result_document.h"
 #include "results/validation.h"
@@ -18,12 +20,12 @@
 namespace documents {
 
 // The rank the program gives a machine of this index among the reference
-// processors.
+// processors of its built-in table.
 inline int rankFor(std::int32_t index) {
-  const ResultJson rows = rankingRowsFor(index);
-  int rank = 1;
-  for (std::size_t row = 1; row < rows.size(); ++row) rank += rows[row].at("score").get<std::int32_t>() > index;
-  return rank;
+  ScoreTable table;
+  fillScoreTable(table);
+  table.scores[0] = index;
+  return rankOf(table, index);
 }
 
 // A result of single-thread runs of these seconds (in this order), made by
